@@ -236,7 +236,7 @@ void PtyUnit::ReadInput() {
       while (auto frame = splitter_.Next()) {
         const Reply reply = unit_.Receive(*frame);
         recorded.push_back(unit_.records.back());
-        auto due = inputFreeAt_ + std::chrono::milliseconds(unit_.settings.replyDelayMs);
+        auto due = inputFreeAt_ + std::chrono::milliseconds(unit_.settings.replyDelayMs + reply.delayMs);
         if (!reply.frame.empty()) due = QueueFrame(reply.frame, due);
         if (reply.startScript) QueueScript(due);
       }

@@ -145,6 +145,10 @@ TEST(SimPty, DataReplyArrivesWholeWhateverTheTransport) {
       {"noise", [](sim::UnitSettings& s) { s.noise = {0x11, 0x22, 0xFF}; }},
       {"paced", [](sim::UnitSettings& s) { s.bytesPerSecond = sim::kPacedBytesPerSecond; }},
       {"delayed", [](sim::UnitSettings& s) { s.replyDelayMs = 30; }},
+      // The answer after a late one waits for it: a unit answers in order.
+      {"late once", [](sim::UnitSettings& s) {
+         s.faults.push_back({.command = sim::kCmdReadMain, .kind = sim::FaultKind::Late, .times = 1, .delayMs = 300});
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,6 +21,7 @@ struct Answer {
   std::string problem;
   std::optional<std::uint8_t> code;  // set for short replies
   bool startScript = false;
+  int delayMs = 0;
 };
 
 std::string Format(const char* format, unsigned a, unsigned b = 0) {
@@ -395,6 +396,7 @@ Answer Respond(Unit& unit, PacketRecord& record, bool& undecodable) {
   if (fault && fault->kind == FaultKind::Silent) return {};
   Answer answer = Execute(unit, r);
   if (!fault || answer.packet.empty()) return answer;
+  if (fault->kind == FaultKind::Late) answer.delayMs = fault->delayMs;
   if (fault->kind == FaultKind::BadChecksum) answer.packet.back() ^= 0xFF;
   const bool cut = fault->kind == FaultKind::Truncate || fault->kind == FaultKind::ShortData;
   if (cut && Le16(answer.packet, 6) > 2) {
@@ -458,6 +460,7 @@ Reply Unit::Receive(std::span<const std::uint8_t> frame) {
     if (undecodable) reply.frame.insert(reply.frame.begin() + 1, {kEsc, 0x05});
   }
   reply.startScript = answer.startScript;
+  reply.delayMs = answer.delayMs;
   record.problem = std::move(answer.problem);
   record.answered = !reply.frame.empty();
   record.replyCode = answer.code;

@@ -101,6 +101,7 @@ enum class FaultKind {
                 // its length field still names the full count, its
                 // checksum covers the bytes that are there
   ShortData,    // the same, with the length field saying `keep`
+  Late,         // do it and answer, `delayMs` later than the unit's own delay
 };
 
 // A fault for the requests with this command code and, unless argument is
@@ -114,6 +115,7 @@ struct Fault {
   std::size_t keep = 0;   // for Truncate and ShortData
   int times = 0;          // 0: every matching request; n: the next n only
   int used = 0;           // how many requests it has hit so far
+  int delayMs = 0;        // for Late
 };
 
 // A byte that reads back different from what the unit holds.
@@ -180,6 +182,7 @@ struct JobData {
 
 struct Reply {
   Bytes frame;  // empty: no answer
+  int delayMs = 0;  // beyond the unit's reply delay (a Late fault)
   bool startScript = false;
 };
 
