@@ -39,4 +39,6 @@ void TJobCopy::PutInPlace() const {
   o.FileChecksum = object_.FileChecksum;
   o.EepFileSum = object_.EepFileSum;
   o.BinOffsetAddress = object_.BinOffsetAddress;
+  // The number given with the old job is none of the new job's chips'.
+  o.OnlineSerialNumber = {};
 }

@@ -25,7 +25,8 @@ class TJobCopy {
   // CRC-32) is computed from the job once they are there.
   TObjectState& Object() { return object_; }
 
-  // The four images and the load's fields into the job.
+  // The four images and the load's fields into the job, which starts
+  // without an online serial number.
   void PutInPlace() const;
 
  private:

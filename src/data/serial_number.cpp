@@ -9,26 +9,31 @@
 namespace {
 
 constexpr std::uint8_t kBigEndianFlag = 0x04;
-
-void ShowOutsideMain(std::uint32_t address, std::uint32_t size) {
-  Prompts().ShowInfo(
-      FormatText(TTextId::SerialNumberOutsideMainFormat, address, size, SelectedChip.MainStart, SelectedChip.MainEnd));
-}
+constexpr std::uint32_t kLargestSize = sizeof(TSerialNumberBytes::Bytes);
 
 }  // namespace
 
-bool PrepareSerialNumber() {
+std::optional<std::string> SerialNumberOutsideMain() {
   const std::uint64_t areaSize = MainAreaBytes().size();
   const std::uint32_t address = ProgramSettings.SnAddress;
   const std::uint32_t size = ProgramSettings.SnSize;
   const std::uint64_t first = std::uint64_t{address} - SelectedChip.MainStart;
-  TSerialNumberBytes number{};
-  if (size == 0 || size > sizeof number.Bytes || address < SelectedChip.MainStart || first + size > areaSize) {
-    ShowOutsideMain(address, size);
+  if (size != 0 && size <= kLargestSize && address >= SelectedChip.MainStart &&
+      first + size <= areaSize)
+    return std::nullopt;
+  return FormatText(TTextId::SerialNumberOutsideMainFormat, address, size, SelectedChip.MainStart,
+                    SelectedChip.MainEnd);
+}
+
+bool PrepareSerialNumber() {
+  if (const std::optional<std::string> refusal = SerialNumberOutsideMain()) {
+    Prompts().ShowInfo(*refusal);
     return false;
   }
+  const std::uint32_t size = ProgramSettings.SnSize;
   const bool bigEndian = (ProgramSettings.SnFlags & kBigEndianFlag) != 0;
-  number.First = static_cast<std::uint32_t>(first);
+  TSerialNumberBytes number{};
+  number.First = ProgramSettings.SnAddress - SelectedChip.MainStart;
   number.Size = static_cast<std::uint8_t>(size);
   std::uint32_t value = ProgramSettings.SnValue;
   for (std::uint32_t i = 0; i < size; ++i) {
@@ -36,6 +41,12 @@ bool PrepareSerialNumber() {
     value >>= 8;
   }
   ObjectState.OnlineSerialNumber = number;
+  return true;
+}
+
+bool AdvanceSerialNumber(const TRunSettings& run) {
+  if (run.SerialNumber.Size == 0) return false;
+  ProgramSettings.SnValue = run.Settings.SnValue + run.Settings.SnGain;
   return true;
 }
 

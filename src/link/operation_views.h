@@ -1,5 +1,5 @@
 // What the operation path shows in the main window besides log lines and
-// gauges: the serial-number advance, the checksum lines and memory viewers
+// gauges: the serial number after an advance, the checksum lines and memory viewers
 // after a read, the read-option display of the chip family and the info
 // panel of the device search. The window installs its routines; until then
 // every call does nothing, and tests install a recording fake.
@@ -12,8 +12,9 @@
 class IOperationViews {
  public:
   virtual ~IOperationViews() = default;
-  // A programmer ended an auto run well: the next chip gets the next number.
-  virtual void AdvanceSerialNumber() {}
+  // An auto run that gave its chip a number ended well, and SnValue has moved
+  // on to the next chip's.
+  virtual void ShowSerialNumber() {}
   virtual void ShowReadMainChecksum() {}
   // The main viewer from address first to last.
   virtual void FillHexViewer(std::uint32_t /*first*/, std::uint32_t /*last*/) {}

@@ -90,6 +90,6 @@ void HandleEepProgramReply(const TReply& reply, int ch) {
 void HandleOptionWriteReply(const TReply& reply, int ch) {
   if (!AcceptedResult(reply, ch)) return;
   LogChannelMessage(Text(TTextId::OptionWrittenText), ch);
-  if (InAutoRun(ch)) CountProgrammedChip();
+  if (InAutoRun(ch)) CountProgrammedChip(ch);
   FinishChannelProgress(false, ch);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/program_state.h"
+#include "data/serial_number.h"
 #include "text/format_text.h"
 
 namespace {
@@ -20,6 +21,7 @@ std::uint32_t StandAloneSerialStep(const TProgramSettings& settings) {
 std::optional<std::string> SerialStepRefusalFor(std::span<const std::uint8_t> states) {
   if (std::ranges::find(states, std::uint8_t{kOpChipDataDownload}) == states.end()) return std::nullopt;
   if (!(ProgramSettings.SnFlags & kSnEnabledFlag)) return std::nullopt;
+  if (std::optional<std::string> outside = SerialNumberOutsideMain()) return outside;
   const std::uint32_t step = StandAloneSerialStep(ProgramSettings);
   if (step <= kStepFieldMax) return std::nullopt;
   return FormatText(TTextId::SerialStepTooLargeFormat, unsigned{ProgramSettings.SnGain},

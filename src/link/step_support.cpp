@@ -4,6 +4,7 @@
 
 #include "data/program_state.h"
 #include "data/run_settings.h"
+#include "data/serial_number.h"
 #include "link/command_packets.h"
 #include "link/frame_coding.h"
 #include "link/gauge.h"
@@ -75,7 +76,7 @@ std::span<const std::uint8_t> MainBlockAsSent(int ch, TStepBlock& buffer) {
 bool SendMainBlockRead(std::uint16_t block, int ch) { return SendCommand(kCmdMainBlock, block, ch); }
 bool SendEepBlockRead(std::uint16_t block, int ch) { return SendCommand(kCmdEepBlock, block, ch); }
 
-void CountProgrammedChip() {
-  OperationViews().AdvanceSerialNumber();
+void CountProgrammedChip(int ch) {
+  if (AdvanceSerialNumber(RunSettingsOf(ch))) OperationViews().ShowSerialNumber();
   ++SessionState.ProgrammedCount;
 }

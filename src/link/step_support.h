@@ -46,6 +46,7 @@ std::span<const std::uint8_t> MainBlockAsSent(int ch, TStepBlock& buffer);
 bool SendMainBlockRead(std::uint16_t block, int ch);
 bool SendEepBlockRead(std::uint16_t block, int ch);
 
-// A chip done by an auto run that ended well: the next serial number and
-// the count of programmed chips.
-void CountProgrammedChip();
+// A chip done by programmer ch's auto run that ended well: the count of
+// programmed chips, and the next serial number when the run gave this chip
+// one (data/serial_number.h).
+void CountProgrammedChip(int ch);

@@ -45,7 +45,7 @@ bool BlockMatches(std::span<const std::uint8_t> image, std::span<const std::uint
 bool VerifyBlock(const TReply& reply, std::span<const std::uint8_t> image, std::uint32_t address, int ch) {
   // A short 6 ends the verification as a success (DataArrived reports it),
   // and with it an auto run: its chip counts as one done well.
-  if (reply.Result == kShortSuccess && ProgrammerState.AutoMode[ch]) CountProgrammedChip();
+  if (reply.Result == kShortSuccess && ProgrammerState.AutoMode[ch]) CountProgrammedChip(ch);
   if (!DataArrived(reply, image.size(), ch)) return false;
   const std::uint8_t state = ProgrammerState.ProgOpCode[ch];
   if (BlockMatches(image, reply.Data.first(image.size()), address, ch)) return true;
@@ -61,7 +61,7 @@ void FinishAutoVerification(int ch) {
     return;
   }
   LogChannelMessage(Text(TTextId::ChipProgrammedText), ch);
-  CountProgrammedChip();
+  CountProgrammedChip(ch);
   FinishChannelProgress(false, ch);
 }
 

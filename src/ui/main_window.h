@@ -116,8 +116,9 @@ class TGenMFrmARM : public QMainWindow {
   // viewer keep the file's data); false (with a box) when it does not fit
   // the main area: no programmer may start. True when there is no number.
   bool PrepareSerialNumberWhenOnline();
-  // After a chip passed an Auto run: the next S/N into SnValue and SNEdit1.
-  void AdvanceSerialNumber();
+  // SnValue in SNEdit1, as "S/N Decimal Display" chooses: after an Auto run
+  // that gave its chip a number, the next chip's.
+  void ShowSerialNumber();
   void CheckBoxSNClick();
   void ChkBoxSNDPClick();
   void CheckBoxCtrlClick();

@@ -58,9 +58,7 @@ bool TGenMFrmARM::OnlineSerialNumbers() const { return CheckBoxSN->isChecked() &
 
 bool TGenMFrmARM::PrepareSerialNumberWhenOnline() { return !OnlineSerialNumbers() || PrepareSerialNumber(); }
 
-void TGenMFrmARM::AdvanceSerialNumber() {
-  if (!OnlineSerialNumbers()) return;
-  ProgramSettings.SnValue += ProgramSettings.SnGain;
+void TGenMFrmARM::ShowSerialNumber() {
   SNEdit1->setText(QString::fromStdString(SerialNumberText(ProgramSettings.SnValue, ChkBoxSNDP->isChecked())));
 }
 

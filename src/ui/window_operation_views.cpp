@@ -12,7 +12,7 @@ TWindowOperationViews::~TWindowOperationViews() {
   if (&OperationViews() == this) SetOperationViews(nullptr);
 }
 
-void TWindowOperationViews::AdvanceSerialNumber() { window_.AdvanceSerialNumber(); }
+void TWindowOperationViews::ShowSerialNumber() { window_.ShowSerialNumber(); }
 void TWindowOperationViews::ShowReadMainChecksum() { window_.ShowReadMainChecksum(); }
 void TWindowOperationViews::FillHexViewer(std::uint32_t first, std::uint32_t last) {
   window_.FillHexViewer(first, last);

@@ -14,7 +14,7 @@ class TWindowOperationViews final : public IOperationViews {
   TWindowOperationViews(const TWindowOperationViews&) = delete;
   TWindowOperationViews& operator=(const TWindowOperationViews&) = delete;
 
-  void AdvanceSerialNumber() override;
+  void ShowSerialNumber() override;
   void ShowReadMainChecksum() override;
   void FillHexViewer(std::uint32_t first, std::uint32_t last) override;
   void ShowReadEepChecksum() override;

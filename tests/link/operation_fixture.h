@@ -19,7 +19,7 @@
 // Every call, as text, in order.
 class TRecordingViews final : public IOperationViews {
  public:
-  void AdvanceSerialNumber() override { Calls.push_back("AdvanceSerialNumber"); }
+  void ShowSerialNumber() override { Calls.push_back("ShowSerialNumber"); }
   void ShowReadMainChecksum() override { Calls.push_back("ShowReadMainChecksum"); }
   void FillHexViewer(std::uint32_t first, std::uint32_t last) override {
     Calls.push_back("FillHexViewer " + Hex(first) + " " + Hex(last));

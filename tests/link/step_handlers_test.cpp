@@ -107,7 +107,7 @@ TEST_F(StepTest, StepsThatNeedDataEndWithSuccessOnAShortSix) {
     ProgrammerState.AutoMode[0] = 1;
     Receive(0, ShortReply(0x06));
     EXPECT_TRUE(Idle(0));
-    EXPECT_EQ(std::count(views.Calls.begin(), views.Calls.end(), "AdvanceSerialNumber"), 0);
+    EXPECT_EQ(std::count(views.Calls.begin(), views.Calls.end(), "ShowSerialNumber"), 0);
   }
   EXPECT_EQ(SessionState.ProgrammedCount, 0u);
 }
@@ -274,9 +274,11 @@ TEST_F(StepTest, VerifyAloneGoesOnToTheEepAndEnds) {
   EXPECT_TRUE(views.Calls.empty());
 }
 
-// Every auto run that ends well moves the serial number on and counts the
-// chip, whether an option write ends it or a verification does, also one
-// that a short 6 to its verification ends before the option write.
+// Every auto run that ends well counts the chip and moves on past the serial
+// number it gave it (from the run's own number, wrapping), whether an option
+// write ends it or a verification does, also one that a short 6 to its
+// verification ends before the option write. A run that gave no number
+// moves nothing.
 TEST_F(StepTest, EveryGoodEndOfAnAutoRunCountsItsChip) {
   struct Case {
     const char* name;
@@ -302,15 +304,31 @@ TEST_F(StepTest, EveryGoodEndOfAnAutoRunCountsItsChip) {
       ProgramSettings.EepProgram = c.eep;
       ProgramSettings.OptionProgram = c.option;
       InState(kCh, c.state, 4);
+      // The number the image holds at 0x10, so that the image's own bytes verify.
+      TRunSettings& run = ProgrammerState.RunSettings[kCh];
+      run.SerialNumber = {0x10, 4, {}};
+      std::copy_n(MemoryImages.MainFlashImage + SelectedChip.MainBaseOffset + 0x10, 4, run.SerialNumber.Bytes);
+      run.Settings.SnValue = 0xFFFFFFFE;
+      run.Settings.SnGain = 3;
+      ProgramSettings.SnValue = 7;
       ProgrammerState.AutoMode[kCh] = autoRun;
       Receive(kCh, c.reply());
       ASSERT_TRUE(Idle());
       counted += autoRun;
       EXPECT_EQ(SessionState.ProgrammedCount, counted);
-      EXPECT_EQ(views.Calls, autoRun ? std::vector<std::string>{"AdvanceSerialNumber"} : std::vector<std::string>{});
+      EXPECT_EQ(ProgramSettings.SnValue, autoRun ? 1u : 7u);
+      EXPECT_EQ(views.Calls, autoRun ? std::vector<std::string>{"ShowSerialNumber"} : std::vector<std::string>{});
       EXPECT_EQ(memo.Lines.back() == Line(kCh, c.lastLine), autoRun || c.sameAlone);
     }
   }
+  views.Calls.clear();
+  InState(kCh, kOpWriteOption);
+  ProgrammerState.AutoMode[kCh] = 1;
+  Receive(kCh, ShortReply(0x06));
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(SessionState.ProgrammedCount, counted + 1);
+  EXPECT_EQ(ProgramSettings.SnValue, 7u);
+  EXPECT_TRUE(views.Calls.empty());
 }
 
 TEST_F(StepTest, AnAutoRunGoesOnFromEachStepToTheNext) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -237,22 +238,29 @@ TEST_F(UnattendedRun, AChipWhoseFlashDriverDidNotLoadStartsNoDownload) {
 }
 
 // Each programmer steps its serial numbers by the gain of all programmers
-// in use, a step the chip-data block carries in 16 bits. One that does not
-// fit starts nothing, logged and, with an operator at the window, shown; one
-// that fits, or that the programmers never use (S/N off), downloads.
-TEST_F(UnattendedRun, ASerialStepThatDoesNotFitStartsNoDownload) {
+// in use, a step the chip-data block carries in 16 bits, and writes them at
+// the S/N address. A step that does not fit, or an address whose four bytes
+// are not all in the main flash (0x08000000 - 0x08007FFF), starts nothing,
+// logged and, with an operator at the window, shown; the rest downloads,
+// and so does all of it when the programmers give no numbers (S/N off).
+TEST_F(UnattendedRun, ASerialStepThatDoesNotFitOrANumberOutsideMainFlashStartsNoDownload) {
   struct Case {
     const char* What;
     std::uint16_t Gain;
     int InUse;
+    std::uint32_t Address;
     bool SerialNumbers, Off, Refused;
+    bool Outside = false;  // refused for the address
   };
   const Case cases[] = {
-      {"a step of 65536 is 0", 8192, 8, true, false, true},
-      {"unattended: logged only", 8192, 8, true, true, true},
-      {"a step of 65540 wraps", 6554, 10, true, false, true},
-      {"the largest step fits", 13107, 5, true, false, false},
-      {"S/N off: the step is not used", 8192, 8, false, false, false},
+      {"a step of 65536 is 0", 8192, 8, 0x08000100, true, false, true},
+      {"unattended: logged only", 8192, 8, 0x08000100, true, true, true},
+      {"a step of 65540 wraps", 6554, 10, 0x08000100, true, false, true},
+      {"the largest step fits", 13107, 5, 0x08007FFC, true, false, false},
+      {"S/N off: the step is not used", 8192, 8, 0x08000100, false, false, false},
+      {"across the main flash's end", 1, 8, 0x08007FFD, true, false, true, true},
+      {"before the main flash", 1, 8, 0x0000FFF0, true, true, true, true},
+      {"S/N off: the address is not used", 1, 8, 0x0000FFF0, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -267,16 +275,24 @@ TEST_F(UnattendedRun, ASerialStepThatDoesNotFitStartsNoDownload) {
     actions.OnOpen = [&c] {
       ProgramSettings.SnGain = c.Gain;
       ProgramSettings.SnFlags = c.SerialNumbers ? 0x05 : 0x04;
+      ProgramSettings.SnAddress = c.Address;
+      ProgramSettings.SnSize = 4;
     };
     StartCommandLineDownload(actions);
-    const std::string text = "S/N step too large for stand-alone programming: S/N Gain " + std::to_string(c.Gain) +
-                             " x " + std::to_string(c.InUse) + " programmers = " +
-                             std::to_string(c.Gain * c.InUse) + ", above 65535. Download not started!";
+    char outside[128];
+    std::snprintf(outside, sizeof outside,
+                  "S/N Address 0x%08X (4 Bytes) is out of Main Flash 0x08000000 - 0x08007FFF, no chip is programmed!",
+                  c.Address);
+    const std::string text = c.Outside ? outside
+                                         : "S/N step too large for stand-alone programming: S/N Gain " +
+                                               std::to_string(c.Gain) + " x " + std::to_string(c.InUse) +
+                                               " programmers = " + std::to_string(c.Gain * c.InUse) +
+                                               ", above 65535. Download not started!";
     if (c.Refused) {
       EXPECT_EQ(memo.Lines, Lines{"> 10:21:07 " + text});
     } else {
       EXPECT_TRUE(std::ranges::none_of(memo.Lines, [](const std::string& line) {
-        return line.find("S/N step") != std::string::npos;
+        return line.find("S/N") != std::string::npos;
       }));
     }
     EXPECT_EQ(prompts.Shown, c.Refused && !c.Off ? Lines{text} : Lines{});

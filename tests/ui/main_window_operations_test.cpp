@@ -961,6 +961,7 @@ TEST_F(WindowOperationsTest, ADownloadWhoseSerialStepDoesNotFitStartsOnNoUnit) {
   ChooseAU30xWithData();
   window->ChkBoxPrgEEP->setChecked(false);
   window->SNEdit1->setText("0x00000100");
+  window->AddrEdit->setText("0x03000100");
   struct Case {
     const char* Gain;
     bool SerialNumbers;

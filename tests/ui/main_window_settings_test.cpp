@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/integer_text.h"
+#include "link/operation_views.h"
 #include "started_window.h"
 #include "ui/radio_group.h"
 
@@ -189,39 +190,24 @@ TEST_F(WindowSerialNumberTest, WithoutOnlineSnNoNumberIsGivenAndTheCommandGoesOn
   EXPECT_TRUE(prompts.Shown.empty());
 }
 
-TEST_F(WindowSerialNumberTest, AdvanceAddsTheGainOnlyWithBothBoxesTicked) {
+// The number an advance moved on to shows as "S/N Decimal Display" says,
+// and the next collection reads it back.
+TEST_F(WindowSerialNumberTest, TheAdvancedNumberShowsAsTheDisplayBoxSaysAndIsCollectedBack) {
   struct Case {
-    const char* what;
-    bool snEnabled, online, decimal;
-    const char* start;
-    const char* gain;
+    bool decimal;
+    std::uint32_t value;
     const char* shown;
   };
-  const Case cases[] = {
-      {"hex display", true, true, false, "0x000000FF", "0x01", "0x00000100"},
-      {"decimal display", true, true, true, "4294967290", "5", "4294967295"},
-      {"wrapping", true, true, false, "0xFFFFFFFF", "2", "0x00000001"},
-      {"online S/N unticked", true, false, false, "0x000000FF", "0x01", "0x000000FF"},
-      {"S/N unticked", false, true, false, "0x000000FF", "0x01", "0x000000FF"},
-  };
+  const Case cases[] = {{false, 0x100, "0x00000100"}, {true, 0xFFFFFFFF, "4294967295"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    window->CheckBoxSN->setChecked(true);
-    window->ChkBoxPCSN->setChecked(c.online);
+    SCOPED_TRACE(c.shown);
     window->ChkBoxSNDP->setChecked(c.decimal);
-    window->SNEdit1->setText(c.start);
-    window->GainEdit->setText(c.gain);
-    window->CollectProgramSettings();
-    const std::uint32_t value = ProgramSettings.SnValue;
-    window->CheckBoxSN->setChecked(c.snEnabled);
-    window->AdvanceSerialNumber();
+    ProgramSettings.SnValue = c.value;
+    OperationViews().ShowSerialNumber();
     EXPECT_EQ(window->SNEdit1->text(), c.shown);
-    EXPECT_EQ(ProgramSettings.SnValue, c.snEnabled && c.online ? value + ProgramSettings.SnGain : value);
-    // The next collection reads back what is shown.
-    window->CheckBoxSN->setChecked(true);
-    const std::uint32_t advanced = ProgramSettings.SnValue;
+    ProgramSettings.SnValue = 0;
     window->CollectProgramSettings();
-    EXPECT_EQ(ProgramSettings.SnValue, advanced);
+    EXPECT_EQ(ProgramSettings.SnValue, c.value);
   }
 }
 
