@@ -251,6 +251,7 @@ TEST_F(FileWindowTest, AProgrammerThatStartsWhileABoxOfALoadIsOpenIsSentTheOldJo
             linear(option) + data(option, 4) + linear(0x03000000) + bad(0x03000500) + data(0x03000600, 5));
   WriteFile(Path("eep-lines.hex"), linear(0x03026000) + data(0x03026100, 6) + bad(0x03026200));
   WriteFile(Path("board.bin"), RandomBytes(0x300, 7));
+  WriteFile(Path("eep.bin"), RandomBytes(0x100, 10));
   WriteFile(Path("long.bin"), RandomBytes(0x28001, 8));  // one byte past EepEnd
   WriteFile(Path("eep-long.bin"), RandomBytes(0x2001, 9));
   RunWith("SpdBtnOpen", Path("job.hex"));
@@ -278,6 +279,7 @@ TEST_F(FileWindowTest, AProgrammerThatStartsWhileABoxOfALoadIsOpenIsSentTheOldJo
        {logged(FormatText(TTextId::LoadAbortedFormat, Path("lines.hex").c_str()))}},
       {"LoadEepDataFile1", "eep-lines.hex", eepLineBox, {TPromptAnswer::Ok}, {eepLineBox, busy}, {}},
       {"SpdBtnOpen", "board.bin", "", {}, {busy}, {}},
+      {"LoadEepDataFile1", "eep.bin", "", {}, {busy}, {}},
       {"SpdBtnLoadMore", "long.bin", flash, {}, {flash, busy},
        {logged(FormatText(TTextId::FileLoadedFormat, Path("long.bin").c_str())), "", logged(flash)}},
       {"LoadFileOTP", "eep-long.bin", eep, {}, {eep, busy},

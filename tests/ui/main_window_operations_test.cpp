@@ -152,14 +152,14 @@ class WindowOperationsTest : public WindowTest {
     return std::vector<sim::PacketRecord>(received.begin() + static_cast<std::ptrdiff_t>(from), received.end());
   }
 
-  // Waits until unit ch has had a main-flash program block answered since
-  // packet `from`: its operation programs the main flash now.
-  bool ProgrammingMain(int ch, std::size_t from) {
+  // Waits until unit ch has had a block of main data answered since packet
+  // `from`, programmed or downloaded: its operation sends the main data now.
+  bool SendingMain(int ch, std::size_t from) {
     return QTest::qWaitFor(
         [&] {
           const std::vector<sim::PacketRecord> received = ReceivedFrom(ch, from);
           return std::any_of(received.begin(), received.end(), [](const sim::PacketRecord& r) {
-            return r.command == sim::kCmdProgramMain && r.answered;
+            return (r.command == sim::kCmdProgramMain || r.command == sim::kCmdMainData) && r.answered;
           });
         },
         kWaitMs);
@@ -753,19 +753,43 @@ TEST_F(WindowOperationsTest, NothingChangesTheJobWhileAProgrammerIsBusy) {
   }
 }
 
-// Unit 2 runs a slow Prog. (or Auto) with a step box ticked; meanwhile the
-// operator unticks the box and runs a command that collects the settings.
-// The running operation ends as it was started: it sends its step, the chip
-// holds that data, the log says so, and every packet it sends after the
-// change carries the program-step byte it started with. What the command
-// collected is what the idle unit's new operation runs with.
+// Unit 2 runs a slow Prog., Auto or Download with a step box ticked;
+// meanwhile the operator unticks the box, changes the times and the device
+// address, and runs a command that collects the settings. The running
+// operation ends as it was started: it sends its step, the unit holds that
+// data, the log says so, and every packet it sends after the change carries
+// the program-step byte, times, device address and run time it started
+// with. What the command collected is what the idle unit's new operation
+// runs with.
 TEST_F(WindowOperationsTest, ARunningOperationEndsWithTheSettingsItStartedWith) {
   StartWith(2);
   ChooseAU30xWithData();
   constexpr int kIdle = 0;
   constexpr int kBusy = 1;
-  constexpr std::size_t kStepFlagsAt = 8 + 35;  // ProgramStepFlags in the parameter block of a packet
+  constexpr std::size_t kBlockAt = 8;                // the parameter block in a packet
+  constexpr std::size_t kStepFlagsAt = kBlockAt + 35;  // ProgramStepFlags
   Unit(kBusy).Update([](sim::UnitSettings& u) { u.replyDelayMs = 150; });
+  // The spin edits and the device address, and the parameter-block bytes they
+  // give: device address (2), the four times (40 .. 43), the run time (68, 16 bits).
+  struct Times {
+    int PowerOn, PowerDown, ChipIn, ChipOut, Run;
+    const char* Device;
+    sim::Bytes Block;
+  };
+  const Times started{100, 100, 510, 510, 500, "0x00", {0x00, 10, 10, 17, 17, 50, 0}};
+  const Times changed{200, 300, 600, 690, 800, "0x5A", {0x5A, 20, 30, 20, 23, 80, 0}};
+  const auto setTimes = [this](const Times& t) {
+    window->SpinEditVddTim->setValue(t.PowerOn);
+    window->SpinEditPWDTim->setValue(t.PowerDown);
+    window->SpinEditIn->setValue(t.ChipIn);
+    window->SpinEditOut->setValue(t.ChipOut);
+    window->SpinEditRTM->setValue(t.Run);
+    window->EditDevAdr->setText(t.Device);
+  };
+  const auto timesIn = [](const sim::Bytes& packet) {
+    const auto at = [&packet](std::size_t offset) { return packet[kBlockAt + offset]; };
+    return sim::Bytes{at(2), at(40), at(41), at(42), at(43), at(68), at(69)};
+  };
   struct Row {
     const char* What;
     const char* Start;
@@ -785,6 +809,10 @@ TEST_F(WindowOperationsTest, ARunningOperationEndsWithTheSettingsItStartedWith) 
        "EEP Data Programm Successed!", 0x3F},
       {"Auto's option step, Blank on the idle unit", "AutoSpdBtn", &TGenMFrmARM::CheckBoxOpt, "SpdBtnBlankChk",
        sim::kCmdControl, sim::kSubWriteOption, "Write Option Byte Successed!", 0x57},
+      {"Auto's EEP verification, Blank on the idle unit", "AutoSpdBtn", &TGenMFrmARM::ChkBoxPrgEEP, "SpdBtnBlankChk",
+       sim::kCmdReadEep, -1, "Chip programming Successed!", 0x3F},
+      {"Download's EEP data, Blank on the idle unit", "Download1", &TGenMFrmARM::ChkBoxPrgEEP, "SpdBtnBlankChk",
+       sim::kCmdEepData, -1, "Data Donwload Success!", 0x3F},
   };
   const std::string project = Folder() + "saved.pqx";
   window->ExecFileDialog = [project](QFileDialog& dialog) {
@@ -797,42 +825,52 @@ TEST_F(WindowOperationsTest, ARunningOperationEndsWithTheSettingsItStartedWith) 
     window->ChkBoxPrgEEP->setChecked(false);
     window->CheckBoxOpt->setChecked(false);
     (window.get()->*row.Box)->setChecked(true);
+    setTimes(started);
     // Programmer 1 is held busy while the command starts, so it runs on unit 2 only.
     ProgrammerState.ChannelBusy[kIdle] = 1;
     ProgrammerState.ProgOpCode[kIdle] = kOpBlankCheck;
     ProgrammerState.ReplyTimeout[kIdle] = 60000;
-    const std::size_t started = Unit(kBusy).ReceivedCount();
+    const std::size_t startedAt = Unit(kBusy).ReceivedCount();
     const std::size_t idleBefore = Unit(kIdle).ReceivedCount();
     Trigger(row.Start);
-    ASSERT_TRUE(ProgrammingMain(kBusy, started));
+    ASSERT_TRUE(SendingMain(kBusy, startedAt));
     ProgrammerState.ChannelBusy[kIdle] = 0;
     ProgrammerState.ProgOpCode[kIdle] = kOpIdle;
-    ASSERT_EQ(ProgrammerState.ProgOpCode[kBusy], kOpProgramMain);
+    const std::uint8_t state = ProgrammerState.ProgOpCode[kBusy];
+    ASSERT_TRUE(state == kOpProgramMain || state == kOpMainDownload) << +state;
 
     (window.get()->*row.Box)->setChecked(false);
-    const std::size_t changed = Unit(kBusy).ReceivedCount();
+    setTimes(changed);
+    const std::size_t changedAt = Unit(kBusy).ReceivedCount();
     Trigger(row.During);
+    EXPECT_EQ(ProgramSettings.PowerUpTime, 20);  // the command collected the change
     ASSERT_TRUE(WaitIdle({kIdle, kBusy}));
     ASSERT_TRUE(WaitAllHandled(kIdle));
     ASSERT_TRUE(WaitAllHandled(kBusy));
 
     const std::vector<std::string> lines = LinesOf(kBusy);
     EXPECT_EQ(lines.back(), row.StepLine);
-    const std::vector<sim::PacketRecord> sent = ReceivedFrom(kBusy, changed);
+    const std::vector<sim::PacketRecord> sent = ReceivedFrom(kBusy, changedAt);
     EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](const sim::PacketRecord& r) {
       return r.command == row.StepCode && (row.StepArgument < 0 || r.argument == row.StepArgument);
     }));
     for (const sim::PacketRecord& r : sent) {
       ASSERT_TRUE(r.problem.empty()) << r.problem;
       if (r.command == sim::kCmdProgramMain || r.command == sim::kCmdProgramEep || r.command == sim::kCmdReadMain ||
-          r.command == sim::kCmdControl) {
-        ASSERT_GT(r.packet.size(), kStepFlagsAt);
+          r.command == sim::kCmdReadEep || r.command == sim::kCmdControl) {
+        ASSERT_GT(r.packet.size(), kBlockAt + sim::kParameterBlockSize);
         EXPECT_EQ(r.packet[kStepFlagsAt], row.StepFlags) << +r.command;
+        EXPECT_EQ(timesIn(r.packet), started.Block) << +r.command;
       }
     }
-    if (row.StepCode == sim::kCmdProgramEep) {
-      const sim::Bytes eep = Unit(kBusy).Inspect([](const sim::Unit& u) { return u.eep; });
-      EXPECT_TRUE(std::equal(MemoryImages.EepImage, MemoryImages.EepImage + SelectedChip.EepSize, eep.begin()));
+    const auto eepHolds = [](const sim::Bytes& eep) {
+      return eep.size() >= SelectedChip.EepSize &&
+             std::equal(MemoryImages.EepImage, MemoryImages.EepImage + SelectedChip.EepSize, eep.begin());
+    };
+    if (row.StepCode == sim::kCmdEepData) {
+      EXPECT_TRUE(eepHolds(Job(kBusy).eep));
+    } else if (row.StepCode == sim::kCmdProgramEep || row.StepCode == sim::kCmdReadEep) {
+      EXPECT_TRUE(eepHolds(Unit(kBusy).Inspect([](const sim::Unit& u) { return u.eep; })));
     } else {
       const sim::Bytes option = Unit(kBusy).Inspect([](const sim::Unit& u) { return u.option; });
       EXPECT_TRUE(std::equal(MemoryImages.OptionImage, MemoryImages.OptionImage + 1024, option.begin()));
