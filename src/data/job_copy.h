@@ -25,7 +25,7 @@ class TJobCopy {
   // CRC-32) is computed from the job once they are there.
   TObjectState& Object() { return object_; }
 
-  // The four images and the load's fields into the job.
+  // The four images and the load's fields into the job: a job change.
   void PutInPlace() const;
 
  private:

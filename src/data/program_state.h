@@ -256,6 +256,10 @@ struct TSessionState {
   std::uint8_t DriverHeaderByte9;  // kept; nothing reads it
   std::uint16_t DriverFileSize;    // argument of the driver download command
   std::uint8_t DriverValid;        // the last load passed every check
+  // Advanced by every change of the chip or the job (job_generation.h).
+  std::uint32_t JobGeneration;
+  // The command-line project's wait for busy programmers has been logged.
+  std::uint8_t CmdLineWaitLogged;
 };
 
 extern TMemoryImages MemoryImages;

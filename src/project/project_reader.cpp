@@ -2,6 +2,7 @@
 #include <span>
 
 #include "chips/family_areas.h"
+#include "data/job_generation.h"
 #include "data/operator_io.h"
 #include "data/program_state.h"
 #include "platform/file_bytes.h"
@@ -63,6 +64,7 @@ void Commit(const TProjectContent& c) {
   CopyAndBlankRest(c.MainData, MemoryImages.MainFlashImage, blank);
   object.EepDataLength = c.EepDataLength;
   CopyAndBlankRest(c.EepData, MemoryImages.EepImage, blank);
+  NoteJobChanged();
 }
 
 }  // namespace
