@@ -70,7 +70,7 @@ std::string IndexedBytes(const char* format, TBytes bytes, std::size_t first, in
 struct TOptionDisplays {
   void (*Current)();
   void (*Read)(int ch, std::size_t payloadLength);
-  std::size_t ReadBytes;  // of the payload, for all Read shows
+  std::size_t ReadBytes;  // the payload bytes Read shows in full
 };
 
 // The last option word starts at payload byte 44; the LCP037/LCM32F037
