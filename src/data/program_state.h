@@ -76,6 +76,11 @@ struct TMemoryImages {
   std::uint8_t DriverImage[kDriverImageSize];
   std::uint8_t ChipDataBlock[kChipDataBlockSize];
   std::uint8_t FirmwareImage[kFirmwareImageSize];  // the programmers' firmware, unscrambled
+  // What a main or EEP read has received from the chip so far, laid out as
+  // the image it fills (main from MainBaseOffset, EEP from 0). That image
+  // gets it only once every block has come, so a read that does not
+  // complete leaves the job as it was.
+  std::uint8_t ReadCopyImage[kMainFlashImageSize];
 };
 
 // The eight chip control bytes, in the order the parameter block carries them.

@@ -45,3 +45,10 @@ bool AnyProgrammerBusy() {
   return std::any_of(std::begin(ProgrammerState.ChannelBusy), std::end(ProgrammerState.ChannelBusy),
                      [](std::uint8_t busy) { return busy != 0; });
 }
+
+bool ReadIntoBufferRunning() {
+  const TProgrammerState& p = ProgrammerState;
+  for (int ch = 0; ch < kProgrammerMax; ++ch)
+    if (p.ChannelBusy[ch] && (p.ProgOpCode[ch] == kOpReadMain || p.ProgOpCode[ch] == kOpReadEep)) return true;
+  return false;
+}

@@ -22,3 +22,7 @@ void FinishChannelProgress(bool failed, int ch);
 // Whether an operation runs on any programmer: the running steps read the
 // chip, the settings and the images, which must not change under them.
 bool AnyProgrammerBusy();
+
+// Whether a main or EEP read runs: it fills the read copy that becomes the
+// job at its end, so nothing may be sent from the job meanwhile.
+bool ReadIntoBufferRunning();
