@@ -1,8 +1,9 @@
 // The job's generation: a count that every change of the chip or the job
-// advances (a chip chosen, a project or a load put in place). A load or a
-// project open notes it when it starts; a box of theirs runs the event loop,
-// and what changed the job meanwhile (the command-line project opening
-// behind the box) makes them refuse to put their older copy over it.
+// advances (a chip chosen; a project, a load or a read into the buffer put
+// in place). A load or a project open notes it when it starts; a box of
+// theirs runs the event loop, and what changed the job meanwhile (the
+// command-line project opening behind the box) makes them refuse to put
+// their older copy over it.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/job_generation.h"
 #include "data/log_lines.h"
 #include "data/memory_areas.h"
 #include "data/program_state.h"
@@ -44,10 +45,12 @@ void PutMainReadInPlace() {
   std::ranges::copy(MainAreaBytes(MemoryImages.ReadCopyImage), MainAreaBytes().begin());
   ObjectState.ObjectLoaded = 1;
   ComputeMainDataLength();
+  NoteJobChanged();
 }
 
 void PutEepReadInPlace() {
   std::ranges::copy(EepAreaBytes(std::span(MemoryImages.ReadCopyImage).first(kEepImageSize)), EepAreaBytes().begin());
+  NoteJobChanged();
 }
 
 std::string DumpRow(const char* rowFormat, std::uint32_t address, const char* byteFormat,
