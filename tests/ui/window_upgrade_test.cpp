@@ -292,7 +292,7 @@ TEST_F(WindowUpgrade, ABootLoaderThatStaysOneIsUpgradedOncePerConnectDev) {
 // block.
 // Unit 3 never answers, so the start-up timer searches again after the
 // upgrade. Both red, full gauges stay so through every search, until the
-// next Prog. moves programmer 1's.
+// next Prog. moves programmer 1's; after that one the searches empty it.
 TEST_F(WindowUpgrade, TheRedGaugesOfAStopAndOfAFailedUpgradeOutlastTheSearches) {
   for (int presses = 1; presses <= 2; ++presses) {
     SCOPED_TRACE(std::to_string(presses) + " press(es)");
@@ -334,11 +334,16 @@ TEST_F(WindowUpgrade, TheRedGaugesOfAStopAndOfAFailedUpgradeOutlastTheSearches) 
     EXPECT_TRUE(RedAndFull(0)) << ShowGauge(0);
     EXPECT_TRUE(RedAndFull(1)) << ShowGauge(1);
 
+    Unit(0).Update([](sim::UnitSettings& s) { s.replyDelayMs = 0; });
     Trigger("SpdBtnProg");
     EXPECT_EQ(ProgrammerState.ChannelBusy[0], 1);
     EXPECT_EQ(GaugeOf(0).ForeColor(), TGaugeColor::Blue);
     EXPECT_LT(GaugeOf(0).Position(), GaugeOf(0).MaxValue());
     EXPECT_TRUE(RedAndFull(1)) << ShowGauge(1);
+    // Once that Prog. has ended, a search empties programmer 1's gauge again.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ProgrammerState.ChannelBusy[0]; }, kWaitMs));
+    QTest::mouseClick(window->BitBtnFindDev, Qt::LeftButton);
+    EXPECT_EQ(GaugeOf(0).Position(), 0);
     EXPECT_TRUE(prompts.Shown.empty()) << testing::PrintToString(prompts.Shown);
   }
 }
