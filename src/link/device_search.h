@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 // Reads the connection list again (the window's port list) and returns its
 // port names; SessionState.ProgrammerCount is then their number, at most 10.
 using TPortListReload = std::function<std::vector<std::string>()>;
@@ -38,8 +37,8 @@ void SearchDevices(const std::vector<std::string>& portNames);
 
 // "Start Off-line Progrm": the operations still running end as stopped,
 // with their line and a red, full gauge; the programmers in use are
-// unlinked, not busy and their ports closed, the gauges not held emptied, and
-// no upgrade is pending or running any more; the list is read again, and
+// unlinked, not busy and their ports closed, the gauges not held emptied,
+// and no upgrade is pending or running any more; the list is read again, and
 // each port is opened and, 30 ms later, sent the start packet of
 // stand-alone programming. The ports stay open so that the
 // progress reports reach the link handlers. An ECommsError leaves at once;

@@ -13,7 +13,7 @@
 // boot-loader identity starts the upgrade only, or without a valid
 // firmware image logs once per search that it cannot, or after an upgrade
 // that finished fails that upgrade (its new firmware does not start);
-// anything else shows
-// and logs "No Dvice Found!". A programmer whose upgrade failed in this
-// run is left out: nothing it answers links it or starts its upgrade again.
+// anything else shows and logs "No Dvice Found!". A programmer whose
+// upgrade failed in this run is left out: nothing it answers links it or
+// starts its upgrade again.
 void HandleLinkReply(int ch, std::uint16_t frameLength);
