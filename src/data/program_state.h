@@ -199,6 +199,10 @@ struct TProgrammerState {
   std::uint8_t DeviceLinked[kProgrammerMax];
   std::uint8_t ChannelBusy[kProgrammerMax];
   std::uint8_t GaugeTicking[kProgrammerMax];
+  // The red, full gauge stands for work left half done (an operation the
+  // operator stopped, a failed upgrade): no search empties it; the
+  // programmer's next operation or a progress report of its own moves it.
+  std::uint8_t GaugeHeld[kProgrammerMax];
   // The programmer waits for the operator (a box of its step is open), not
   // for the wire: its reply time-out does not count.
   std::uint8_t ReplyTimeoutHeld[kProgrammerMax];
@@ -208,6 +212,10 @@ struct TProgrammerState {
   std::uint8_t StoppedCommand[kProgrammerMax];
   std::uint8_t AutoMode[kProgrammerMax];
   std::uint8_t UpgradePending[kProgrammerMax];
+  // The programmer acknowledged every block of its upgrade and was sent the
+  // finish packet, and no search has found it running its application
+  // since: found in its boot loader, its new firmware did not start.
+  std::uint8_t UpgradeFinished[kProgrammerMax];
   // This search has logged that the programmer's boot loader cannot be
   // upgraded (no valid firmware image): one line per search, not per frame.
   std::uint8_t NoUpgradeLogged[kProgrammerMax];

@@ -12,6 +12,7 @@ void StartChannelProgress(std::uint16_t ticks, std::uint32_t length, bool blockM
   p.ReplyTimeout[ch] = ticks;
   p.ChannelBusy[ch] = 1;
   p.BlockCount[ch] = static_cast<std::uint16_t>(length / 1024 + (length % 1024 != 0 ? 1 : 0));
+  p.GaugeHeld[ch] = 0;
 
   TGauge* gauge = p.ProgressGauges[ch];
   if (!gauge) return;
