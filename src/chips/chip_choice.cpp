@@ -4,6 +4,7 @@
 
 #include "chips/family_setters.h"
 #include "chips/part_lists.h"
+#include "data/job_generation.h"
 #include "data/program_state.h"
 
 bool AcceptChipChoice(std::uint8_t vendorIndex, std::size_t row) {
@@ -17,5 +18,6 @@ bool AcceptChipChoice(std::uint8_t vendorIndex, std::size_t row) {
   SetChipParamsForVendor(vendorIndex, SessionTexts.ChipName, static_cast<std::uint8_t>(row));
   ObjectState.MainDataLength = SelectedChip.MainSize;
   ObjectState.EepDataLength = SelectedChip.EepSize;
+  NoteJobChanged();
   return true;
 }

@@ -70,7 +70,13 @@ std::string IndexedBytes(const char* format, TBytes bytes, std::size_t first, in
 struct TOptionDisplays {
   void (*Current)();
   void (*Read)(int ch, std::size_t payloadLength);
+  std::size_t ReadBytes;  // the payload bytes Read shows in full
 };
+
+// The last option word starts at payload byte 44; the LCP037/LCM32F037
+// display ends with WRP2 at byte 38.
+constexpr std::size_t kAC78xReadBytes = 46;
+constexpr std::size_t kLCMPxReadBytes = 39;
 
 }  // namespace
 
@@ -117,9 +123,9 @@ namespace {
 // Indexed by vendor; the families left out have no option data to show.
 constexpr auto kDisplays = [] {
   std::array<TOptionDisplays, kVendorCount> displays{};
-  displays[kVendorAC78xx] = {ShowAC78xCurrentOption, ShowAC78xReadOption};
-  displays[kVendorAUCUx] = {ShowAUCUxCurrentConfig, ShowAUCUxReadConfig};
-  displays[kVendorLCMPx] = {ShowLCMPxCurrentOption, ShowLCMPxReadOption};
+  displays[kVendorAC78xx] = {ShowAC78xCurrentOption, ShowAC78xReadOption, kAC78xReadBytes};
+  displays[kVendorAUCUx] = {ShowAUCUxCurrentConfig, ShowAUCUxReadConfig, kConfigLines * kLineBytes};
+  displays[kVendorLCMPx] = {ShowLCMPxCurrentOption, ShowLCMPxReadOption, kLCMPxReadBytes};
   return displays;
 }();
 
@@ -132,3 +138,5 @@ void ShowCurrentOptionForVendor(std::uint8_t vendorIndex) {
 void ShowReadOptionForVendor(std::uint8_t vendorIndex, int ch, std::size_t payloadLength) {
   if (auto show = kDisplays[VendorRow(vendorIndex)].Read) show(ch, payloadLength);
 }
+
+std::size_t ReadOptionBytesForVendor(std::uint8_t vendorIndex) { return kDisplays[VendorRow(vendorIndex)].ReadBytes; }

@@ -24,3 +24,5 @@ void ShowLCMPxReadOption(int ch, std::size_t payloadLength);
 // By vendor index: 0, 3 and 5 have displays; every other family shows nothing.
 void ShowCurrentOptionForVendor(std::uint8_t vendorIndex);
 void ShowReadOptionForVendor(std::uint8_t vendorIndex, int ch, std::size_t payloadLength);
+// The payload bytes that family's read display shows in full (0 for none).
+std::size_t ReadOptionBytesForVendor(std::uint8_t vendorIndex);

@@ -46,9 +46,8 @@ void ComputeEepChecksum() {
 }
 
 void ShowReadMainChecksum() {
-  const std::uint32_t programmedSum = SumOf(MainProgrammedBytes());
-  SetSums16(MainAreaBytes(), ObjectState.MainSum16, ObjectState.MainSumLow);
-  AddLog(FormatText(TTextId::ReadMainChecksumFormat, programmedSum));
+  const std::uint32_t sum = SetSums16(MainProgrammedBytes(), ObjectState.MainSum16, ObjectState.MainSumLow);
+  AddLog(FormatText(TTextId::ReadMainChecksumFormat, sum));
 }
 
 void ShowReadEepChecksum() {

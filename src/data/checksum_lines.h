@@ -13,8 +13,9 @@ void ComputeMainChecksum();
 // then "Chip EEP Data ACC32 CheckSum   = ...".
 void ComputeEepChecksum();
 
-// After a main-flash read-back: logs the ACC32 of the programmed range,
-// while MainSum16 and MainSumLow cover the whole main area. MainSum stays.
+// After a main-flash read-back, whose data MainDataLength now follows:
+// MainSum16 and MainSumLow of the programmed range, the sums the packets
+// carry with that length, and its ACC32 logged. MainSum stays.
 void ShowReadMainChecksum();
 
 // After an EEP read-back: EepSum16 and EepSumLow of the data read, and its

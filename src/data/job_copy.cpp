@@ -4,6 +4,8 @@
 #include <cstring>
 #include <span>
 
+#include "data/job_generation.h"
+
 namespace {
 
 std::vector<std::uint8_t> CopyOf(std::span<const std::uint8_t> image) { return {image.begin(), image.end()}; }
@@ -39,6 +41,5 @@ void TJobCopy::PutInPlace() const {
   o.FileChecksum = object_.FileChecksum;
   o.EepFileSum = object_.EepFileSum;
   o.BinOffsetAddress = object_.BinOffsetAddress;
-  // The number given with the old job is none of the new job's chips'.
-  o.OnlineSerialNumber = {};
+  NoteJobChanged();
 }

@@ -25,8 +25,7 @@ class TJobCopy {
   // CRC-32) is computed from the job once they are there.
   TObjectState& Object() { return object_; }
 
-  // The four images and the load's fields into the job, which starts
-  // without an online serial number.
+  // The four images and the load's fields into the job: a job change.
   void PutInPlace() const;
 
  private:

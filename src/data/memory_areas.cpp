@@ -4,8 +4,9 @@
 
 #include "data/program_state.h"
 
-std::span<std::uint8_t> MainAreaBytes() {
-  const std::span<std::uint8_t> image(MemoryImages.MainFlashImage);
+std::span<std::uint8_t> MainAreaBytes() { return MainAreaBytes(MemoryImages.MainFlashImage); }
+
+std::span<std::uint8_t> MainAreaBytes(std::span<std::uint8_t> image) {
   const std::size_t base = SelectedChip.MainBaseOffset;
   if (base >= image.size()) return {};
   return image.subspan(base, std::min<std::size_t>(SelectedChip.MainSize, image.size() - base));

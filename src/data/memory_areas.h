@@ -8,6 +8,8 @@
 
 // The main area: MainSize bytes of MainFlashImage from MainBaseOffset on.
 std::span<std::uint8_t> MainAreaBytes();
+// The same part of a main image that is not the job's (a read's copy).
+std::span<std::uint8_t> MainAreaBytes(std::span<std::uint8_t> mainImage);
 
 // The programmed main range: the first MainDataLength bytes of the main area.
 std::span<std::uint8_t> MainProgrammedBytes();

@@ -76,6 +76,11 @@ struct TMemoryImages {
   std::uint8_t DriverImage[kDriverImageSize];
   std::uint8_t ChipDataBlock[kChipDataBlockSize];
   std::uint8_t FirmwareImage[kFirmwareImageSize];  // the programmers' firmware, unscrambled
+  // What a main or EEP read has received from the chip so far, laid out as
+  // the image it fills (main from MainBaseOffset, EEP from 0). That image
+  // gets it only once every block has come, so a read that does not
+  // complete leaves the job as it was.
+  std::uint8_t ReadCopyImage[kMainFlashImageSize];
 };
 
 // The eight chip control bytes, in the order the parameter block carries them.
@@ -194,6 +199,10 @@ struct TProgrammerState {
   std::uint8_t DeviceLinked[kProgrammerMax];
   std::uint8_t ChannelBusy[kProgrammerMax];
   std::uint8_t GaugeTicking[kProgrammerMax];
+  // The red, full gauge stands for work left half done (an operation the
+  // operator stopped, a failed upgrade): no search empties it; the
+  // programmer's next operation or a progress report of its own moves it.
+  std::uint8_t GaugeHeld[kProgrammerMax];
   // The programmer waits for the operator (a box of its step is open), not
   // for the wire: its reply time-out does not count.
   std::uint8_t ReplyTimeoutHeld[kProgrammerMax];
@@ -203,6 +212,10 @@ struct TProgrammerState {
   std::uint8_t StoppedCommand[kProgrammerMax];
   std::uint8_t AutoMode[kProgrammerMax];
   std::uint8_t UpgradePending[kProgrammerMax];
+  // The programmer acknowledged every block of its upgrade and was sent the
+  // finish packet, and no search has found it running its application
+  // since: found in its boot loader, its new firmware did not start.
+  std::uint8_t UpgradeFinished[kProgrammerMax];
   // This search has logged that the programmer's boot loader cannot be
   // upgraded (no valid firmware image): one line per search, not per frame.
   std::uint8_t NoUpgradeLogged[kProgrammerMax];
@@ -256,6 +269,10 @@ struct TSessionState {
   std::uint8_t DriverHeaderByte9;  // kept; nothing reads it
   std::uint16_t DriverFileSize;    // argument of the driver download command
   std::uint8_t DriverValid;        // the last load passed every check
+  // Advanced by every change of the chip or the job (job_generation.h).
+  std::uint32_t JobGeneration;
+  // The command-line project's wait for busy programmers has been logged.
+  std::uint8_t CmdLineWaitLogged;
 };
 
 extern TMemoryImages MemoryImages;

@@ -12,6 +12,7 @@ void StartChannelProgress(std::uint16_t ticks, std::uint32_t length, bool blockM
   p.ReplyTimeout[ch] = ticks;
   p.ChannelBusy[ch] = 1;
   p.BlockCount[ch] = static_cast<std::uint16_t>(length / 1024 + (length % 1024 != 0 ? 1 : 0));
+  p.GaugeHeld[ch] = 0;
 
   TGauge* gauge = p.ProgressGauges[ch];
   if (!gauge) return;
@@ -44,4 +45,11 @@ void FinishChannelProgress(bool failed, int ch) {
 bool AnyProgrammerBusy() {
   return std::any_of(std::begin(ProgrammerState.ChannelBusy), std::end(ProgrammerState.ChannelBusy),
                      [](std::uint8_t busy) { return busy != 0; });
+}
+
+bool ReadIntoBufferRunning() {
+  const TProgrammerState& p = ProgrammerState;
+  for (int ch = 0; ch < kProgrammerMax; ++ch)
+    if (p.ChannelBusy[ch] && (p.ProgOpCode[ch] == kOpReadMain || p.ProgOpCode[ch] == kOpReadEep)) return true;
+  return false;
 }

@@ -34,11 +34,11 @@ void ClosePort(int ch) {
   if (TComm* port = ProgrammerState.CommPorts[ch]) port->ClosePort();
 }
 
-// A programmer just stopped keeps its red, full gauge: its chip is left half
-// done, and the gauge says so until its next operation or a progress report
-// of its own moves it.
-void EmptyGauge(int ch, const TStoppedProgrammers& stopped) {
-  if (stopped.test(static_cast<std::size_t>(ch))) return;
+// A held gauge (a stopped operation, a failed upgrade) stays red and full,
+// whichever search runs: it says what was left half done until the
+// programmer's next operation or a progress report of its own moves it.
+void EmptyGauge(int ch) {
+  if (ProgrammerState.GaugeHeld[ch]) return;
   if (TGauge* gauge = ProgrammerState.ProgressGauges[ch]) gauge->SetPosition(0);
 }
 
@@ -69,10 +69,10 @@ int ListedInUse(const std::vector<std::string>& portNames) {
 }  // namespace
 
 void FindDevices(const TPortListReload& reloadPortList) {
-  const TStoppedProgrammers stopped = StopRunningOperations();
+  StopRunningOperations();
   for (int ch = 0; ch < kProgrammerMax; ++ch) ReleaseProgrammer(ch);
   DropUpgrades();
-  SearchDevices(reloadPortList ? reloadPortList() : std::vector<std::string>{}, stopped);
+  SearchDevices(reloadPortList ? reloadPortList() : std::vector<std::string>{});
 }
 
 void SearchAgain(const TPortListReload& reloadPortList) {
@@ -83,7 +83,7 @@ void SearchAgain(const TPortListReload& reloadPortList) {
   SearchDevices(reloadPortList ? reloadPortList() : std::vector<std::string>{});
 }
 
-void SearchDevices(const std::vector<std::string>& portNames, const TStoppedProgrammers& stopped) {
+void SearchDevices(const std::vector<std::string>& portNames) {
   TProgrammerState& p = ProgrammerState;
   if (!portNames.empty()) {
     SessionState.FoundDeviceCount = 0;
@@ -95,7 +95,7 @@ void SearchDevices(const std::vector<std::string>& portNames, const TStoppedProg
         p.ReplyTimeout[ch] = kSearchReplyTicks;
         p.DeviceLinked[ch] = 0;
         p.NoUpgradeLogged[ch] = 0;
-        EmptyGauge(ch, stopped);
+        EmptyGauge(ch);
         OperationViews().SetInfoPanelCaption(Text(TTextId::SearchingDevicesText));
         AddLog(FormatText(TTextId::CheckingDeviceFormat, ch + 1, portNames[static_cast<std::size_t>(ch)].c_str()));
         OpenPort(ch, portNames[static_cast<std::size_t>(ch)]);
@@ -116,10 +116,10 @@ void SearchDevices(const std::vector<std::string>& portNames, const TStoppedProg
 void StartOfflineProgramming(const TPortListReload& reloadPortList) {
   TProgrammerState& p = ProgrammerState;
   AddLog(Text(TTextId::StartOfflineText));
-  const TStoppedProgrammers stopped = StopRunningOperations();
+  StopRunningOperations();
   for (int ch = 0; ch < ProgrammersInUse(); ++ch) {
     p.RxFill[ch] = 0;
-    EmptyGauge(ch, stopped);
+    EmptyGauge(ch);
     ReleaseProgrammer(ch);
   }
   DropUpgrades();

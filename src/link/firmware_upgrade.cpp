@@ -47,6 +47,8 @@ void StartFirmwareUpgrade(int ch) {
   SessionState.UpgradeRunning = 1;
   p.RxFill[ch] = 0;
   p.UpgradePending[ch] = 1;
+  p.UpgradeFinished[ch] = 0;
+  p.GaugeHeld[ch] = 0;
   p.DeviceLinked[ch] = 1;
   p.ProgOpCode[ch] = kOpFirmwareUpgrade;
   p.GaugeTicking[ch] = 0;
@@ -78,6 +80,7 @@ void HandleFirmwareBlockReply(std::uint8_t result, int ch) {
     return;
   }
   p.UpgradePending[ch] = 0;
+  p.UpgradeFinished[ch] = 1;
   SendFirmwareFinish(ch);
   LogChannelMessage(FormatText(TTextId::UpgradeCompletedFormat, ch + 1), ch);
   FinishChannelProgress(false, ch);
@@ -86,7 +89,18 @@ void HandleFirmwareBlockReply(std::uint8_t result, int ch) {
 void LeaveOutFailedUpgrade(int ch) {
   if (!IsProgrammerIndex(ch)) return;
   ProgrammerState.DeviceLinked[ch] = 0;
+  ProgrammerState.GaugeHeld[ch] = 1;  // its firmware is left half done
   LogChannelMessage(Text(TTextId::UpgradeLeftOutText), ch);
+}
+
+void FailUpgradeLeftInBootLoader(int ch) {
+  if (!IsProgrammerIndex(ch)) return;
+  TProgrammerState& p = ProgrammerState;
+  p.UpgradeFinished[ch] = 0;
+  p.UpgradePending[ch] = 1;
+  // Found by a search, it runs nothing: only its gauge turns red and full.
+  FinishChannelProgress(true, ch);
+  LeaveOutFailedUpgrade(ch);
 }
 
 bool UpgradeFailed(int ch) {
@@ -96,6 +110,7 @@ bool UpgradeFailed(int ch) {
 
 void DropUpgrades() {
   std::fill(std::begin(ProgrammerState.UpgradePending), std::end(ProgrammerState.UpgradePending), 0);
+  std::fill(std::begin(ProgrammerState.UpgradeFinished), std::end(ProgrammerState.UpgradeFinished), 0);
   SessionState.UpgradeRunning = 0;
 }
 

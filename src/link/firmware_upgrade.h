@@ -16,7 +16,8 @@ void AbandonUpgrade(int ch);
 
 // The reply to a block, with its result. 6 (only 6) acknowledges it: the next
 // block goes out, or after the last the finish packet and a well-ended
-// operation, which is no longer pending. Any other result, 0 included, ends
+// operation, which is no longer pending but finished (UpgradeFinished) until
+// a search finds the new firmware running. Any other result, 0 included, ends
 // the upgrade as failed with the code's message (and the programmer is left
 // out, see below).
 void HandleFirmwareBlockReply(std::uint8_t result, int ch);
@@ -24,15 +25,20 @@ void HandleFirmwareBlockReply(std::uint8_t result, int ch);
 // An upgrade that ended failed (a refused block, a corrupt reply, its
 // time-out) stays pending: it is not done. Its programmer is unlinked, so no
 // command starts on its boot loader, and no automatic search of this run
-// starts the upgrade again; one line says so. Called once its operation has
-// ended, after the line that says why.
+// starts the upgrade again; one line says so, and its red, full gauge is
+// held. Called once its operation has ended, after the line that says why.
 void LeaveOutFailedUpgrade(int ch);
+
+// A search found programmer ch in its boot loader after its upgrade had
+// finished: the new firmware does not start, so the upgrade failed. It is
+// pending again, with a red, full gauge, and left out as above.
+void FailUpgradeLeftInBootLoader(int ch);
 
 // Whether programmer ch's upgrade failed in this run and no operator's
 // command has dropped it since: pending, and no longer running.
 bool UpgradeFailed(int ch);
 
 // The operator's "&Connect Dev." and "Start Off-line Progrm", once they
-// have stopped what ran: no upgrade is pending or running any more, so a
-// failed one is tried again when its programmer answers.
+// have stopped what ran: no upgrade is pending, running or finished any
+// more, so a failed one is tried again when its programmer answers.
 void DropUpgrades();

@@ -24,6 +24,7 @@ void Link(const TIdentityText& deviceText, int ch) {
   TProgrammerState& p = ProgrammerState;
   ++SessionState.FoundDeviceCount;
   p.DeviceLinked[ch] = 1;
+  p.UpgradeFinished[ch] = 0;  // its firmware runs
   p.ProgOpCode[ch] = kOpIdle;
   p.ReplyTimeout[ch] = kLinkedReplyTicks;
   OperationViews().SetInfoPanelCaption(deviceText.data());
@@ -68,7 +69,9 @@ void HandleLinkReply(int ch, std::uint16_t frameLength) {
   }
   TIdentityText bootLoader = IdentityText(kBootLoaderIdentity);
   if (CheckDeviceNameReply(reply, bootLoader, kIdentityTextStart) == kIdentityMatches) {
-    if (SessionState.FirmwareLoaded) {
+    if (ProgrammerState.UpgradeFinished[ch]) {
+      FailUpgradeLeftInBootLoader(ch);
+    } else if (SessionState.FirmwareLoaded) {
       StartFirmwareUpgrade(ch);
     } else if (!ProgrammerState.NoUpgradeLogged[ch]) {
       ProgrammerState.NoUpgradeLogged[ch] = 1;

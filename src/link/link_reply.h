@@ -11,7 +11,9 @@
 // programmer, counts it, shows and logs "Find Device: %s!" and, when its
 // firmware is older than the firmware file's, starts its upgrade; a
 // boot-loader identity starts the upgrade only, or without a valid
-// firmware image logs once per search that it cannot; anything else shows
-// and logs "No Dvice Found!". A programmer whose upgrade failed in this
-// run is left out: nothing it answers links it or starts its upgrade again.
+// firmware image logs once per search that it cannot, or after an upgrade
+// that finished fails that upgrade (its new firmware does not start);
+// anything else shows and logs "No Dvice Found!". A programmer whose
+// upgrade failed in this run is left out: nothing it answers links it or
+// starts its upgrade again.
 void HandleLinkReply(int ch, std::uint16_t frameLength);

@@ -23,6 +23,9 @@ class IOperationViews {
   // The option bytes programmer ch read back: payloadLength bytes from byte 8
   // of its packet buffer (0 when the reply carried none).
   virtual void ShowReadOption(int /*ch*/, std::size_t /*payloadLength*/) {}
+  // How many option bytes the chip family's read display shows, which a
+  // data reply to the option read must carry.
+  virtual std::size_t ReadOptionBytes() { return 0; }
   virtual void SetInfoPanelCaption(const std::string& /*text*/) {}
 };
 

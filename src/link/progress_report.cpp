@@ -69,12 +69,14 @@ void ShowProgressReport(int ch) {
   const std::uint8_t stage = r[1];
   const std::uint8_t result = r[2];
   if (stage == kFinalStage) {
+    ProgrammerState.GaugeHeld[ch] = 0;
     ShowChipVerdict(result, ch);
     return;
   }
   const auto row = std::ranges::find(kStages, stage, &TStageRow::Stage);
   if (row == std::end(kStages)) return;
 
+  ProgrammerState.GaugeHeld[ch] = 0;  // the report moves the gauge
   const std::span<const std::uint8_t> report(r, kReportLength);
   const int current = row->Blocks ? GetLe16(report, 3) : 0;
   const int total = GetLe16(report, 5);

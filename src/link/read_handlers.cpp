@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "data/job_generation.h"
 #include "data/log_lines.h"
+#include "data/memory_areas.h"
 #include "data/program_state.h"
 #include "link/byte_order.h"
 #include "link/channel_progress.h"
@@ -28,6 +30,29 @@ bool StoreBlock(const TReply& reply, std::span<std::uint8_t> image, int ch) {
   return true;
 }
 
+// For the reads that accept 0 and 6: a short reply with either, or a data
+// reply that carries at least `needed` bytes, else "Packet Error!".
+bool AcceptedWithData(const TReply& reply, std::size_t needed, int ch) {
+  if (!AcceptedResult(reply, ch)) return false;
+  if (reply.Data.empty() || reply.Data.size() >= needed) return true;
+  ReportResult(kPacketError, ch);
+  return false;
+}
+
+// The chip's blocks replace the job's main area only now that every one has
+// come; the job is then what was read, over the length its data takes.
+void PutMainReadInPlace() {
+  std::ranges::copy(MainAreaBytes(MemoryImages.ReadCopyImage), MainAreaBytes().begin());
+  ObjectState.ObjectLoaded = 1;
+  ComputeMainDataLength();
+  NoteJobChanged();
+}
+
+void PutEepReadInPlace() {
+  std::ranges::copy(EepAreaBytes(std::span(MemoryImages.ReadCopyImage).first(kEepImageSize)), EepAreaBytes().begin());
+  NoteJobChanged();
+}
+
 std::string DumpRow(const char* rowFormat, std::uint32_t address, const char* byteFormat,
                     std::span<const std::uint8_t> bytes) {
   std::string row = FormatText(rowFormat, static_cast<unsigned>(address));
@@ -37,16 +62,17 @@ std::string DumpRow(const char* rowFormat, std::uint32_t address, const char* by
 
 }  // namespace
 
+// A short reply carries no option bytes, and the display gets none; a data
+// reply must carry every byte the chip family's display shows.
 void HandleOptionReadReply(const TReply& reply, int ch) {
-  if (!AcceptedResult(reply, ch)) return;
+  if (!AcceptedWithData(reply, OperationViews().ReadOptionBytes(), ch)) return;
   FinishChannelProgress(false, ch);
-  // A short reply carries no option bytes, and the display gets none.
   OperationViews().ShowReadOption(ch, reply.Data.size());
 }
 
 void HandleMainReadReply(const TReply& reply, int ch) {
-  if (!StoreBlock(reply, MainImageBlock(ch), ch) || NextBlock(ch, SendMainBlockRead)) return;
-  ObjectState.ObjectLoaded = 1;
+  if (!StoreBlock(reply, MainReadBlock(ch), ch) || NextBlock(ch, SendMainBlockRead)) return;
+  PutMainReadInPlace();
   FinishChannelProgress(false, ch);
   LogChannelMessage(Text(TTextId::MainReadOutText), ch);
   OperationViews().ShowReadMainChecksum();
@@ -54,7 +80,8 @@ void HandleMainReadReply(const TReply& reply, int ch) {
 }
 
 void HandleEepReadReply(const TReply& reply, int ch) {
-  if (!StoreBlock(reply, EepImageBlock(ch), ch) || NextBlock(ch, SendEepBlockRead)) return;
+  if (!StoreBlock(reply, EepReadBlock(ch), ch) || NextBlock(ch, SendEepBlockRead)) return;
+  PutEepReadInPlace();
   LogChannelMessage(Text(TTextId::EepReadOutText), ch);
   FinishChannelProgress(false, ch);
   OperationViews().ShowReadEepChecksum();
@@ -82,12 +109,8 @@ void HandleChipInfoReply(const TReply& reply, int ch) {
 
 // A short reply that accepts the read shows no dump: it carries no memory.
 void HandleMemoryReadReply(const TReply& reply, int ch) {
-  if (!AcceptedResult(reply, ch)) return;
   const std::size_t length = SessionState.ReadLength;
-  if (!reply.Data.empty() && reply.Data.size() < length) {
-    ReportResult(kPacketError, ch);
-    return;
-  }
+  if (!AcceptedWithData(reply, length, ch)) return;
   FinishChannelProgress(false, ch);
   if (reply.Data.empty()) return;
   AddMemoLine(Text(TTextId::MemoryDumpHeadingText));

@@ -48,14 +48,12 @@ void ReportFailure(const std::string& message, int ch) {
   if (upgrade) LeaveOutFailedUpgrade(ch);
 }
 
-TStoppedProgrammers StopRunningOperations() {
-  TStoppedProgrammers stopped;
+void StopRunningOperations() {
   for (int ch = 0; ch < kProgrammerMax; ++ch) {
     if (!ProgrammerState.ChannelBusy[ch]) continue;
     ProgrammerState.StoppedCommand[ch] = SentCommand(ch);
     FinishChannelProgress(true, ch);
     LogChannelMessage(Text(TTextId::OperationStoppedText), ch);
-    stopped.set(static_cast<std::size_t>(ch));
+    ProgrammerState.GaugeHeld[ch] = 1;  // its chip is left half done
   }
-  return stopped;
 }

@@ -2,7 +2,6 @@
 // operations that a search or the window's close stops.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -21,8 +20,7 @@ void ReportFailure(const std::string& message, int ch);
 // Every programmer that is still busy (an operation step or a firmware
 // upgrade) ends it as failed and logs that it was stopped before it
 // finished, and the command of the packet it was waiting on is kept as its
-// StoppedCommand. For the search and the close, before they close the
-// ports, so no half-done operation ends without a word. Idle programmers
-// are left alone. Returns the programmers it stopped.
-using TStoppedProgrammers = std::bitset<kProgrammerMax>;
-TStoppedProgrammers StopRunningOperations();
+// StoppedCommand; its red, full gauge is held (GaugeHeld). For the search
+// and the close, before they close the ports, so no half-done operation
+// ends without a word. Idle programmers are left alone.
+void StopRunningOperations();

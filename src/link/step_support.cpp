@@ -65,6 +65,15 @@ std::span<std::uint8_t> MainImageBlock(int ch) {
 
 std::span<std::uint8_t> EepImageBlock(int ch) { return BlockInside(MemoryImages.EepImage, 0, SelectedChip.EepSize, ch); }
 
+std::span<std::uint8_t> MainReadBlock(int ch) {
+  return BlockInside(MemoryImages.ReadCopyImage, SelectedChip.MainBaseOffset, MainAreaBytes(), ch);
+}
+
+// Cut to the EEP image, which the copy goes into.
+std::span<std::uint8_t> EepReadBlock(int ch) {
+  return BlockInside(std::span(MemoryImages.ReadCopyImage).first(kEepImageSize), 0, SelectedChip.EepSize, ch);
+}
+
 std::span<const std::uint8_t> MainBlockAsSent(int ch, TStepBlock& buffer) {
   const std::span<const std::uint8_t> image = MainImageBlock(ch);
   const std::span<std::uint8_t> block = std::span(buffer).first(image.size());

@@ -35,6 +35,10 @@ bool NextBlock(int ch, TBlockSender send, int gaugeExtra = 0);
 std::span<std::uint8_t> MainImageBlock(int ch);
 std::span<std::uint8_t> EepImageBlock(int ch);
 std::size_t BlockOffset(int ch);
+// The same blocks of the read copy (MemoryImages.ReadCopyImage), where a
+// main or EEP read stores what it receives.
+std::span<std::uint8_t> MainReadBlock(int ch);
+std::span<std::uint8_t> EepReadBlock(int ch);
 
 // The current main block as programmer ch's run sent it to the chip: the
 // image's bytes (MainImageBlock) with the run's online serial number in its

@@ -40,6 +40,17 @@ bool OpenedSilenced(IStartupSearchActions& actions, const std::string& path) {
   }
 }
 
+// The command-line project waits while a programmer is busy (an operation
+// the operator started on a programmer found early): its open would be
+// refused, and its download would cut off what runs. Logged once.
+bool CommandLineProjectWaits() {
+  TSessionState& s = SessionState;
+  if (!s.CmdLineMode || !AnyProgrammerBusy()) return false;
+  if (!s.CmdLineWaitLogged) AddLog(FormatText(TTextId::CmdLineProjectWaitsFormat, SessionTexts.CmdLineProject.c_str()));
+  s.CmdLineWaitLogged = 1;
+  return true;
+}
+
 }  // namespace
 
 TStartupSearch StartupSearchTick(IStartupSearchActions& actions) {
@@ -49,7 +60,8 @@ TStartupSearch StartupSearchTick(IStartupSearchActions& actions) {
     actions.SearchAgain();
   }
   const bool holdForUpgrade = s.CmdLineMode && s.UpgradeRunning;
-  if (s.FoundDeviceCount >= s.ProgrammerCount && !holdForUpgrade) return TStartupSearch::AllAnswered;
+  if (s.FoundDeviceCount >= s.ProgrammerCount && !holdForUpgrade)
+    return CommandLineProjectWaits() ? TStartupSearch::Waiting : TStartupSearch::AllAnswered;
   // A running upgrade is busy too; a failed one stays pending and holds
   // nothing.
   if (s.UpgradeRunning && !AnyProgrammerBusy()) {

@@ -37,7 +37,9 @@ enum class TStartupSearch : std::uint8_t {
 // programmer restarts; once no programmer is busy (no upgrade runs, and no
 // operation that a search would cut off), UpgradeRunning is cleared and the
 // search runs again after the pause, once for all the upgrades that ended,
-// those that failed too.
+// those that failed too. In command-line mode the answer is held back as
+// well while any programmer is busy, so that the project opens and downloads
+// once none is; the log says once that it waits.
 TStartupSearch StartupSearchTick(IStartupSearchActions& actions);
 
 // Once every programmer has answered, in command-line mode: opens the

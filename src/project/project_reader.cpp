@@ -2,6 +2,7 @@
 #include <span>
 
 #include "chips/family_areas.h"
+#include "data/job_generation.h"
 #include "data/operator_io.h"
 #include "data/program_state.h"
 #include "platform/file_bytes.h"
@@ -22,11 +23,10 @@ void CopyAndBlankRest(std::span<const std::uint8_t> data, std::span<std::uint8_t
 }
 
 // The decoded file replaces the job: header fields, area bounds that the
-// file does not store, the chip-data block and both images; the online
-// serial number of the old job goes. Bytes past those stored are blanked
-// with the project's blank value, so nothing of the previous job (or of
-// start-up's 0xFF) is left for a later scan of the used length to take into
-// the programmed range.
+// file does not store, the chip-data block and both images. Bytes past those
+// stored are blanked with the project's blank value, so nothing of the
+// previous job (or of start-up's 0xFF) is left for a later scan of the used
+// length to take into the programmed range.
 void Commit(const TProjectContent& c) {
   const TProjectHeader& h = c.Header;
   TSelectedChip& chip = SelectedChip;
@@ -40,7 +40,6 @@ void Commit(const TProjectContent& c) {
   object.EepFileSum = h.EepFileSum;
   object.ObjectStart = h.ObjectStart;
   object.ObjectEnd = h.ObjectEnd;
-  object.OnlineSerialNumber = {};
   ProgramSettings.SnGain = h.SnGain;
   ProgramSettings.ProjectOptionBits = h.ProjectOptionBits;
   chip.ChipFamilyIndex = h.ChipFamilyIndex;
@@ -65,6 +64,7 @@ void Commit(const TProjectContent& c) {
   CopyAndBlankRest(c.MainData, MemoryImages.MainFlashImage, blank);
   object.EepDataLength = c.EepDataLength;
   CopyAndBlankRest(c.EepData, MemoryImages.EepImage, blank);
+  NoteJobChanged();
 }
 
 }  // namespace

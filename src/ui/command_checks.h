@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/job_generation.h"
+#include "data/may_place.h"
 #include "data/operator_io.h"
 #include "data/program_state.h"
 #include "link/channel_progress.h"
@@ -50,15 +52,26 @@ inline bool Refused(bool refuse, const std::string& text) {
 // upgrade that a search reply starts).
 inline bool RefusedWhileBusy(TTextId text) { return Refused(AnyProgrammerBusy(), Text(text)); }
 
-// The file a load's or project's dialog chose; empty, after the busy box,
-// when a programmer started while the dialog was open.
-inline std::string ChosenWhileIdle(const std::string& name) {
-  return name.empty() || RefusedWhileBusy(TTextId::LoadBusyText) ? std::string() : name;
+// A load's or project's check after its boxes (the file dialog, a line box,
+// the offset dialog, the project's message), for one that started at job
+// generation `started`: a box runs the event loop, so meanwhile the job may
+// have changed (the command-line project opened behind it) or a programmer
+// started. Either refuses it with a box and the same log line, so that the
+// log's last word on it is the refusal, never its success line.
+inline TMayPlace MayPlaceSince(std::uint32_t started) {
+  return [started] {
+    const bool changed = JobGeneration() != started;
+    if (!changed && !AnyProgrammerBusy()) return true;
+    LogAndShow(Text(changed ? TTextId::JobChangedText : TTextId::LoadBusyText));
+    return false;
+  };
 }
 
-// A load's or project's last check, once every box it opened has been
-// answered: false, after the busy box, when a programmer started meanwhile.
-inline bool IdleToPlace() { return !RefusedWhileBusy(TTextId::LoadBusyText); }
+// The file a load's or project's dialog chose; empty when none was, or after
+// mayPlace refused it.
+inline std::string ChosenToPlace(const std::string& name, const TMayPlace& mayPlace) {
+  return name.empty() || !mayPlace() ? std::string() : name;
+}
 
 // When the states would send a flash driver that did not load, the box that
 // names its file; the command then stops.

@@ -174,8 +174,9 @@ class TGenMFrmARM : public QMainWindow {
   void LoadEepDataFile1Click();
   void SaveEepDatatoFile1Click();
   // One object file into the images by its extension, then the sums and
-  // viewers (and, for a fresh load, the file panel).
-  void LoadObjectFile(const std::string& fileName, TObjectLoadMode mode);
+  // viewers (and, for a fresh load, the file panel); mayPlace is asked after
+  // each of its boxes.
+  void LoadObjectFile(const std::string& fileName, TObjectLoadMode mode, const TMayPlace& mayPlace);
   // The sums, the checksum lines and panels; then both viewers refilled too.
   void RefreshChecksums();
   void RefreshChecksumsAndViews();
@@ -196,8 +197,10 @@ class TGenMFrmARM : public QMainWindow {
   // Opens the project and brings the window up to date with its chip,
   // settings and data; also the unattended mode's way in, which downloads
   // only what was read: returns the reader's result (0: read). A file that
-  // cannot be read throws std::system_error naming it.
+  // cannot be read throws std::system_error naming it. The operator's open
+  // passes the check of its command, which started before its file dialog.
   std::uint8_t OpenProjectFile(const std::string& fileName);
+  std::uint8_t OpenProjectFile(const std::string& fileName, const TMayPlace& mayPlace);
   // The project's settings into the window's controls.
   void ShowProjectSettings();
   // Their commands set the filters before each run.
@@ -355,7 +358,7 @@ class TGenMFrmARM : public QMainWindow {
   // the file the operator confirmed; empty when the dialog was cancelled.
   std::string RunFileDialog(TFileDialogSettings& dialog);
   bool ReadyToLoad();
-  std::string ChooseObjectFile();
+  std::string ChooseObjectFile(const TMayPlace& mayPlace);
   void AskBinaryOffset();
   void ShowChecksumPanels();
   TConfigSNForm& ConstantFillForm();

@@ -19,23 +19,26 @@ bool TGenMFrmARM::ReadyToLoad() {
 }
 
 // Empty when there is nothing to load.
-std::string TGenMFrmARM::ChooseObjectFile() {
+std::string TGenMFrmARM::ChooseObjectFile(const TMayPlace& mayPlace) {
   if (!ReadyToLoad()) return {};
-  return ChosenWhileIdle(RunFileDialog(OpenDialog1));
+  return ChosenToPlace(RunFileDialog(OpenDialog1), mayPlace);
 }
 
+// A load is for the job shown when its command starts.
 void TGenMFrmARM::FileOpenBtnClick() {
-  const std::string name = ChooseObjectFile();
-  if (!name.empty()) LoadObjectFile(name, TObjectLoadMode::Fresh);
+  const TMayPlace mayPlace = MayPlaceSince(JobGeneration());
+  const std::string name = ChooseObjectFile(mayPlace);
+  if (!name.empty()) LoadObjectFile(name, TObjectLoadMode::Fresh, mayPlace);
 }
 
 void TGenMFrmARM::SpdBtnLoadMoreClick() {
-  const std::string name = ChooseObjectFile();
-  if (!name.empty()) LoadObjectFile(name, TObjectLoadMode::More);
+  const TMayPlace mayPlace = MayPlaceSince(JobGeneration());
+  const std::string name = ChooseObjectFile(mayPlace);
+  if (!name.empty()) LoadObjectFile(name, TObjectLoadMode::More, mayPlace);
 }
 
-void TGenMFrmARM::LoadObjectFile(const std::string& fileName, TObjectLoadMode mode) {
-  if (!LoadObjectData(fileName, mode, [this] { AskBinaryOffset(); }, IdleToPlace)) return;
+void TGenMFrmARM::LoadObjectFile(const std::string& fileName, TObjectLoadMode mode, const TMayPlace& mayPlace) {
+  if (!LoadObjectData(fileName, mode, [this] { AskBinaryOffset(); }, mayPlace)) return;
   if (mode == TObjectLoadMode::Fresh) SetStatusPanelText(2, fileName);
   RefreshChecksumsAndViews();
 }
@@ -71,10 +74,11 @@ void TGenMFrmARM::ShowChecksumPanels() {
 }
 
 void TGenMFrmARM::LoadEepDataFile1Click() {
+  const TMayPlace mayPlace = MayPlaceSince(JobGeneration());
   if (!ReadyToLoad()) return;
-  const std::string name = ChosenWhileIdle(RunFileDialog(OpenDialogOTP));
+  const std::string name = ChosenToPlace(RunFileDialog(OpenDialogOTP), mayPlace);
   if (name.empty()) return;
-  const std::optional<TAreaSet> changed = LoadEepData(name, [this] { AskBinaryOffset(); }, IdleToPlace);
+  const std::optional<TAreaSet> changed = LoadEepData(name, [this] { AskBinaryOffset(); }, mayPlace);
   if (!changed) return;
   ChkBoxErsEEP->setChecked(true);
   // Records in the main area change the main sums and viewer too.

@@ -91,6 +91,8 @@ void TGenMFrmARM::RunGangCommand(const TGangCommand& command) {
   if (command.FocusPanel) PanelBtns->setFocus();
   if (Refused(!ObjectState.ChipSelected, Text(TTextId::SelectChipFirstText))) return;
   if (Refused(command.NeedsData && !ObjectState.ObjectLoaded, Text(TTextId::LoadObjectFirstText))) return;
+  // Every command sends from the job, which a read is about to replace.
+  if (Refused(ReadIntoBufferRunning(), Text(TTextId::SendWhileReadingIntoBufferText))) return;
   if (RefusedWithoutDriver(command.States)) return;
   if (command.OnlineSerialNumber && !OneProgrammerForOnlineSerialNumber()) return;
   if (command.EmptyLine) AddMemoLine("");

@@ -47,19 +47,25 @@ void TGenMFrmARM::SavetoProjectFile1Click() {
   WriteProjectFile(name, SelectedChip.ChipCode);
 }
 
+// The project is for the job shown when the command starts.
 void TGenMFrmARM::SpdBtnLdPrjClick() {
+  const TMayPlace mayPlace = MayPlaceSince(JobGeneration());
   OpenDialogPrj.SetFilters({kOpenProjectFilters, 0, kProjectDefaultSuffix});
   if (RefusedWhileBusy(TTextId::LoadBusyText)) return;
-  const std::string name = ChosenWhileIdle(RunFileDialog(OpenDialogPrj));
-  if (!name.empty()) OpenProjectFile(name);
+  const std::string name = ChosenToPlace(RunFileDialog(OpenDialogPrj), mayPlace);
+  if (!name.empty()) OpenProjectFile(name, mayPlace);
+}
+
+std::uint8_t TGenMFrmARM::OpenProjectFile(const std::string& fileName) {
+  return OpenProjectFile(fileName, MayPlaceSince(JobGeneration()));
 }
 
 // The reader replaces the job only with a file that passed every check, once
-// its message has been answered and no programmer is busy; a refused file
-// leaves the window alone too.
-std::uint8_t TGenMFrmARM::OpenProjectFile(const std::string& fileName) {
+// its message has been answered, the job is still the one the open started
+// with and no programmer is busy; a refused file leaves the window alone too.
+std::uint8_t TGenMFrmARM::OpenProjectFile(const std::string& fileName, const TMayPlace& mayPlace) {
   AddLog(FormatText(TTextId::LoadProjectFormat, fileName.c_str()) + ShortDate());
-  if (const std::uint8_t result = ReadProjectFile(fileName, IdleToPlace); result != kProjectOpenOk) return result;
+  if (const std::uint8_t result = ReadProjectFile(fileName, mayPlace); result != kProjectOpenOk) return result;
   ObjectState.ObjectLoaded = 1;
   ObjectState.ChipSelected = 1;
   const TProjectOptions options = ProjectOptionsOf(ProgramSettings.ProjectOptionBits);

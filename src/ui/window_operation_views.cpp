@@ -24,6 +24,8 @@ void TWindowOperationViews::ShowReadOption(int ch, std::size_t payloadLength) {
   ShowReadOptionForVendor(SelectedChip.ChipFamilyIndex, ch, payloadLength);
 }
 
+std::size_t TWindowOperationViews::ReadOptionBytes() { return ReadOptionBytesForVendor(SelectedChip.ChipFamilyIndex); }
+
 void TWindowOperationViews::SetInfoPanelCaption(const std::string& text) {
   window_.InfoPanel->setText(QString::fromStdString(text));
 }

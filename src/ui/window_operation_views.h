@@ -20,6 +20,7 @@ class TWindowOperationViews final : public IOperationViews {
   void ShowReadEepChecksum() override;
   void FillEepViewer() override;
   void ShowReadOption(int ch, std::size_t payloadLength) override;
+  std::size_t ReadOptionBytes() override;
   void SetInfoPanelCaption(const std::string& text) override;
 
  private:

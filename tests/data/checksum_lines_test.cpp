@@ -58,12 +58,14 @@ TEST_F(ChecksumLinesTest, WithoutEepTheEepSumsAreZero) {
   EXPECT_EQ(ObjectState.EepSum, 0x12345u);
 }
 
-TEST_F(ChecksumLinesTest, AMainReadBackLogsTheProgrammedRangeWhileTheSixteenBitSumsCoverTheArea) {
+// The sixteen-bit sums go with the data length into every packet, so they
+// cover the programmed range as the logged sum does.
+TEST_F(ChecksumLinesTest, AMainReadBackSumsTheProgrammedRangeAndKeepsMainSum) {
   ObjectState.MainSum = 0xCAFE;
   ShowReadMainChecksum();
   EXPECT_EQ(ObjectState.MainSum, 0xCAFEu);
-  EXPECT_EQ(ObjectState.MainSum16, ReferenceChecksum16(Main(0, 0x20000)));
-  EXPECT_EQ(ObjectState.MainSumLow, static_cast<std::uint16_t>(ReferenceSum(Main(0, 0x20000))));
+  EXPECT_EQ(ObjectState.MainSum16, ReferenceChecksum16(Main(0, 0x1300)));
+  EXPECT_EQ(ObjectState.MainSumLow, static_cast<std::uint16_t>(ReferenceSum(Main(0, 0x1300))));
   EXPECT_EQ(memo.Lines, std::vector<std::string>{FormatText("> 10:21:07 Read Chip Main Flash ACC32 CheckSum = 0x%08X.",
                                                             ReferenceSum(Main(0, 0x1300)))});
 }
@@ -84,16 +86,15 @@ TEST_F(ChecksumLinesTest, RangesAreCutToTheAreaAndTheImage) {
   struct Case {
     const char* what;
     std::uint32_t mainSize, base, dataLength, eepSize;
-    std::size_t mainFirst, programmedCount, areaCount, eepCount;
+    std::size_t mainFirst, programmedCount, eepCount;
   };
   constexpr std::uint32_t kNearEnd = kMainFlashImageSize - 0x100;
   const Case cases[] = {
-      {"a length beyond the area", 0x20000, 0, 0xFFFFFFFF, 0x1000, 0, 0x20000, 0x20000, 0x1000},
-      {"an area beyond the image", 0xFFFFFFFF, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, kMainFlashImageSize, kMainFlashImageSize,
-       kEepImageSize},
-      {"an offset near the end", 0x20000, kNearEnd, 0x20000, 0x1000, kNearEnd, 0x100, 0x100, 0x1000},
-      {"an offset past the end", 0x20000, kMainFlashImageSize, 0x20000, 0x1000, 0, 0, 0, 0x1000},
-      {"no data", 0x20000, 0, 0, 0x1000, 0, 0, 0x20000, 0x1000},
+      {"a length beyond the area", 0x20000, 0, 0xFFFFFFFF, 0x1000, 0, 0x20000, 0x1000},
+      {"an area beyond the image", 0xFFFFFFFF, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, kMainFlashImageSize, kEepImageSize},
+      {"an offset near the end", 0x20000, kNearEnd, 0x20000, 0x1000, kNearEnd, 0x100, 0x1000},
+      {"an offset past the end", 0x20000, kMainFlashImageSize, 0x20000, 0x1000, 0, 0, 0x1000},
+      {"no data", 0x20000, 0, 0, 0x1000, 0, 0, 0x1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,8 +105,9 @@ TEST_F(ChecksumLinesTest, RangesAreCutToTheAreaAndTheImage) {
     ComputeMainChecksum();
     EXPECT_EQ(ObjectState.MainSum, ReferenceSum(Main(c.mainFirst, c.programmedCount)));
     EXPECT_EQ(ObjectState.MainSum16, ReferenceChecksum16(Main(c.mainFirst, c.programmedCount)));
+    ObjectState.MainSum16 = 0;
     ShowReadMainChecksum();
-    EXPECT_EQ(ObjectState.MainSum16, ReferenceChecksum16(Main(c.mainFirst, c.areaCount)));
+    EXPECT_EQ(ObjectState.MainSum16, ReferenceChecksum16(Main(c.mainFirst, c.programmedCount)));
     ComputeEepChecksum();
     EXPECT_EQ(ObjectState.EepSum, ReferenceSum(Eep(c.eepCount)));
   }

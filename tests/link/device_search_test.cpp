@@ -123,7 +123,8 @@ TEST_F(SearchTest, ConnectDuringOperationsStopsThemAndLinksAgain) {
 }
 
 // Both ports reopened, each sent the start packet, neither linked; the
-// units' progress reports then reach the log through the link handlers.
+// units' progress reports then reach the log through the link handlers and
+// move the gauges, also the one the start stopped.
 TEST_F(SearchTest, OfflineStartSetsEveryUnitOffOnItsOwn) {
   sim::UnitSettings standAlone;
   standAlone.script = sim::StandAloneScript(2);
@@ -156,6 +157,10 @@ TEST_F(SearchTest, OfflineStartSetsEveryUnitOffOnItsOwn) {
     EXPECT_EQ(lines.back(), "OK=1, NG=0.");
     EXPECT_EQ(ProgrammerState.DeviceLinked[ch], 0);
   }
+  // C2's stop left its gauge red and full, but its own reports have moved
+  // it since: the next search empties both gauges.
+  SearchAgain();
+  for (int ch = 0; ch < 2; ++ch) EXPECT_EQ(View(ch).Position, 0) << ch;
 }
 
 // The off-line start drops every upgrade, the one it stopped and one that

@@ -380,7 +380,8 @@ TEST_F(StepTest, AnEepOfSizeZeroTakesOneReplyPerStep) {
 }
 
 // 32 KB from 0x08000000: eight blocks stored from MainBaseOffset, then the
-// data counts as loaded and the viewers show the area.
+// data counts as loaded, its length is that of the data read, and the
+// viewers show the area.
 TEST_F(StepTest, MainReadFillsTheImageAndShowsIt) {
   ObjectState.ObjectLoaded = 0;
   InState(kCh, kOpReadMain, 32);
@@ -396,6 +397,7 @@ TEST_F(StepTest, MainReadFillsTheImageAndShowsIt) {
   }
   EXPECT_TRUE(Idle());
   EXPECT_EQ(ObjectState.ObjectLoaded, 1);
+  EXPECT_EQ(ObjectState.MainDataLength, 0x8000u);
   EXPECT_EQ(Slice(MemoryImages.MainFlashImage + 0x1000, 0x8000), chip);
   EXPECT_EQ(MemoryImages.MainFlashImage[0x1000 + 0x8000], past);
   EXPECT_EQ(memo.Lines, Lines({"Main Flash Has been read out!"}));

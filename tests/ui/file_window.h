@@ -191,7 +191,12 @@ class FileWindowTest : public StartedWindowTest {
   // EEP data and the option bytes (in the chip-data block) of job.
   void ExpectUnitWasSent(const TShownJob& job) {
     ASSERT_TRUE(WaitForDownloadEnd());
-    const sim::JobData sent = (*units)[0].Inspect([](const sim::Unit& u) { return u.job; });
+    ExpectUnitHolds(0, job);
+  }
+  // Unit i holds the main data, the EEP data and the option bytes of job
+  // from a download that has ended.
+  void ExpectUnitHolds(std::size_t i, const TShownJob& job) {
+    const sim::JobData sent = (*units)[i].Inspect([](const sim::Unit& u) { return u.job; });
     const std::size_t main = ObjectState.MainDataLength;
     const std::size_t eep = SelectedChip.EepSize;
     ASSERT_GE(sent.main.size(), main);

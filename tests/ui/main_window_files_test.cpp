@@ -197,7 +197,8 @@ TEST_F(FileWindowTest, WithoutAChipOrDataOrWhileBusyTheCommandsSayWhyAndOpenNoDi
 
 // A programmer that starts while a load's file dialog is open (the
 // command-line download, an upgrade a search reply starts) refuses the load
-// that the dialog then confirms: the busy box, and nothing changes.
+// that the dialog then confirms: the busy box and its log line, and nothing
+// changes.
 TEST_F(FileWindowTest, AProgrammerThatStartsWhileTheFileDialogIsOpenRefusesTheLoad) {
   Choose(kVendorAUCUx, kAu301);
   WriteFile(Path("board.hex"), HexLine(4, 0, {0x03, 0x00}) + "\n" + HexLine(0, 0x0100, RandomBytes(0x80, 5)) + "\n");
@@ -218,7 +219,7 @@ TEST_F(FileWindowTest, AProgrammerThatStartsWhileTheFileDialogIsOpenRefusesTheLo
     };
     Trigger(control);
     EXPECT_EQ(prompts.Shown, std::vector<std::string>{Text(TTextId::LoadBusyText)});
-    EXPECT_EQ(Memo(), memo);
+    EXPECT_EQ(Memo(), memo + QStringList{"> 09:05:07 " + QString::fromStdString(Text(TTextId::LoadBusyText))});
     EXPECT_EQ(ObjectState.ObjectLoaded, 0);
     EXPECT_TRUE(std::ranges::equal(MemoryImages.MainFlashImage, main));
     EXPECT_TRUE(std::ranges::equal(MemoryImages.EepImage, eep));
@@ -229,8 +230,9 @@ TEST_F(FileWindowTest, AProgrammerThatStartsWhileTheFileDialogIsOpenRefusesTheLo
 // open (the command-line download, an upgrade that a late search reply
 // starts). That programmer is sent the job that stood before the load; once
 // the load's last box has been answered the load is refused with the busy
-// box, and the job stays as it was. A load aborted at its line box says
-// itself that nothing was loaded, and needs no busy box.
+// box, whose text is the log's last line about it, and the job stays as it
+// was. A load aborted at its line box says itself that nothing was loaded,
+// and names the busy programmer all the same.
 TEST_F(FileWindowTest, AProgrammerThatStartsWhileABoxOfALoadIsOpenIsSentTheOldJobAndRefusesTheLoad) {
   LinkSimulatedUnit();
   Choose(kVendorAUCUx, kAu301);  // 32 KB at 0x03000000, 8 KB EEP at 0x03026000, binary files run on into it
@@ -269,7 +271,7 @@ TEST_F(FileWindowTest, AProgrammerThatStartsWhileABoxOfALoadIsOpenIsSentTheOldJo
     std::string startsAt;                // the box during which programmer 1 starts; empty: the offset dialog
     std::deque<TPromptAnswer> answers;  // to the line boxes
     std::vector<std::string> boxes;     // every box, in order
-    QStringList logged;                 // what the window's log gains
+    QStringList logged;                 // what the window's log gains before the busy line
   };
   const std::string lineBox = FormatText(TTextId::LineDataErrorFormat, 4, 4);
   const std::string eepLineBox = FormatText(TTextId::LineDataErrorFormat, 3, 4);
@@ -309,7 +311,8 @@ TEST_F(FileWindowTest, AProgrammerThatStartsWhileABoxOfALoadIsOpenIsSentTheOldJo
     EXPECT_TRUE(started);
     EXPECT_EQ(prompts.Shown, c.boxes);
     EXPECT_TRUE(prompts.Answers.empty());
-    EXPECT_EQ(WindowLines(Memo()).join('\n').toStdString(), (memo + c.logged).join('\n').toStdString());
+    EXPECT_EQ(WindowLines(Memo()).join('\n').toStdString(),
+              (memo + c.logged + QStringList{logged(busy)}).join('\n').toStdString());
     EXPECT_TRUE(ShownJob() == before);
     ExpectUnitWasSent(before);
     if (HasFatalFailure()) return;

@@ -292,7 +292,7 @@ TEST_F(WindowProjectTest, AProgrammerThatStartsWhileTheDialogIsOpenRefusesTheOpe
   };
   Trigger("SpdBtnLdPrj");
   EXPECT_EQ(prompts.Shown, std::vector<std::string>{Text(TTextId::LoadBusyText)});
-  EXPECT_EQ(Memo(), memo);
+  EXPECT_EQ(Memo(), memo + QStringList{"> 09:05:07 " + QString::fromStdString(Text(TTextId::LoadBusyText))});
   EXPECT_EQ(ObjectState.ObjectLoaded, 0);
   EXPECT_EQ(window->MCUNameEdit->text(), "Please select Chip....");
 }
@@ -300,7 +300,8 @@ TEST_F(WindowProjectTest, AProgrammerThatStartsWhileTheDialogIsOpenRefusesTheOpe
 // A programmer that starts while the project's message box is open (the
 // command-line download, an upgrade that a late search reply starts) is sent
 // the job that stood before; once the box is answered the project is refused
-// with the busy box, and neither the job nor the window changes.
+// with the busy box, whose text ends the log, and neither the job nor the
+// window changes.
 TEST_F(WindowProjectTest, AProgrammerThatStartsWhileTheProjectsBoxIsOpenIsSentTheOldJobAndRefusesTheOpen) {
   LoadJob(kVendorIndie, kIndie);
   const std::string path = Save("indie.pqx");
@@ -324,7 +325,8 @@ TEST_F(WindowProjectTest, AProgrammerThatStartsWhileTheProjectsBoxIsOpenIsSentTh
   EXPECT_TRUE(ShownJob() == before);
   EXPECT_EQ(window->MCUNameEdit->text(), "AU301LDF51xx");
   EXPECT_EQ(WindowLines(Memo().mid(memo.size())).join('\n').toStdString(),
-            "> 09:05:07 Load Quorix Project file of \"" + path + "\".2024/05/06\n> 09:05:07 " + success);
+            "> 09:05:07 Load Quorix Project file of \"" + path + "\".2024/05/06\n> 09:05:07 " + success +
+                "\n> 09:05:07 " + Text(TTextId::LoadBusyText));
   ExpectUnitWasSent(before);
   EXPECT_TRUE(ShownJob() == before);
 }

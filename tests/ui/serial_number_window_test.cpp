@@ -5,22 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 #include <optional>
 #include <set>
 
-#include "chips/vendor_index.h"
 #include "data/program_state.h"
-#include "file_window.h"
+#include "object_test_support.h"
 #include "text/format_text.h"
+#include "unit_window.h"
 
 namespace {
 
-constexpr std::uint32_t kMainStart = 0x03000000;  // the AU301's main flash, 32 KB
-constexpr std::uint32_t kJobSize = 0x2000;         // two 4 KB blocks
-constexpr std::uint32_t kNumberAt = 0x100;         // the S/N address in the main area
+constexpr std::uint32_t kNumberAt = 0x100;  // the S/N address in the main area
 
 // Intel HEX of data at the 32-bit address, 32 bytes a line.
 std::string HexFileAt(std::uint32_t address, const Bytes& data) {
@@ -37,17 +36,17 @@ sim::Bytes BigEndian(std::uint32_t value) {
   return {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value)};
 }
 
-class SerialNumberWindowTest : public FileWindowTest {
+class SerialNumberWindowTest : public WindowOperationsTest {
  protected:
-  // One unit linked, the AU301 chosen and the job loaded from "job.hex",
-  // programmed without EEP or option bytes; "Enable S/N" ticked, the number
-  // at kNumberAt with gain 1.
+  // One unit; the AU30x job loaded from "job.hex" through "&Load", programmed
+  // without EEP or option bytes; "Enable S/N" ticked, the number at
+  // kNumberAt with gain 1.
   void Prepare() {
-    LinkSimulatedUnit();
-    Choose(kVendorAUCUx, kAu301);
-    job = RandomBytes(kJobSize, 3);
-    WriteFile(Path("job.hex"), HexFileAt(kMainStart, job));
-    RunWith("SpdBtnOpen", Path("job.hex"));
+    StartWith(1);
+    ChooseAU30xWithData();
+    job = Bytes(MemoryImages.MainFlashImage, MemoryImages.MainFlashImage + kDataLength);
+    WriteFile(Path("job.hex"), HexFileAt(kAU30xMainStart, job));
+    RunWith("SpdBtnOpen", "job.hex");
     ASSERT_TRUE(prompts.Shown.empty());
     window->ChkBoxPrgEEP->setChecked(false);
     window->CheckBoxOpt->setChecked(false);
@@ -56,36 +55,21 @@ class SerialNumberWindowTest : public FileWindowTest {
     window->GainEdit->setText("0x01");
   }
 
-  sim::PtyUnit& Unit() { return (*units)[0]; }
-  sim::Bytes Chip(std::uint32_t at, std::size_t count) {
-    return Unit().Inspect([&](const sim::Unit& u) {
-      return sim::Bytes(u.main.begin() + at, u.main.begin() + static_cast<std::ptrdiff_t>(at + count));
-    });
+  std::string Path(const std::string& name) const { return Folder() + name; }
+  // The command, with its file dialog confirming the file of that name.
+  void RunWith(const char* command, const std::string& name) {
+    window->ExecFileDialog = [path = Path(name)](QFileDialog& dialog) {
+      dialog.selectFile(QString::fromStdString(path));
+      return true;
+    };
+    Trigger(command);
   }
-  void FreshChip() {
-    Unit().Modify([](sim::Unit& u) { std::ranges::fill(u.main, u.BlankByte()); });
-  }
-  std::vector<sim::PacketRecord> ReceivedFrom(std::size_t from) {
-    const std::vector<sim::PacketRecord> received = Unit().Received();
-    return {received.begin() + static_cast<std::ptrdiff_t>(from), received.end()};
-  }
-  // Until the unit has answered a main program block sent since packet from.
-  bool ProgrammingMain(std::size_t from) {
-    return QTest::qWaitFor(
-        [&] {
-          const std::vector<sim::PacketRecord> received = ReceivedFrom(from);
-          return std::ranges::any_of(
-              received, [](const sim::PacketRecord& r) { return r.command == sim::kCmdProgramMain && r.answered; });
-        },
-        kUnitWaitMs);
-  }
-  // Until programmer 1's operation has ended and the unit has nothing left to answer.
-  bool Ended() {
-    return QTest::qWaitFor([this] { return !ProgrammerState.ChannelBusy[0] && Unit().Pending() == 0; }, kUnitWaitMs);
-  }
+  // The command, until programmer 1 has ended it and the window has handled
+  // all the unit sent.
   void Run(const char* command) {
     Trigger(command);
-    ASSERT_TRUE(Ended());
+    ASSERT_TRUE(WaitIdle({0}));
+    ASSERT_TRUE(WaitAllHandled(0));
   }
 
   Bytes job;
@@ -99,7 +83,7 @@ class SerialNumberWindowTest : public FileWindowTest {
 TEST_F(SerialNumberWindowTest, ABoxToggledDuringAnAutoRunNeitherRepeatsNorSkipsANumber) {
   Prepare();
   window->SNEdit1->setText("0x00000010");
-  Unit().Update([](sim::UnitSettings& s) { s.replyDelayMs = 60; });
+  Unit(0).Update([](sim::UnitSettings& s) { s.replyDelayMs = 60; });
   struct Row {
     bool OnAtStart, OnAtEnd;
     std::optional<std::uint32_t> Number;  // the chip's; none: it holds the file's bytes
@@ -114,27 +98,28 @@ TEST_F(SerialNumberWindowTest, ABoxToggledDuringAnAutoRunNeitherRepeatsNorSkipsA
   std::set<sim::Bytes> given;
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.OnAtStart ? "on" : "off") + " to " + (row.OnAtEnd ? "on" : "off"));
-    FreshChip();
+    FreshChip(0);
     window->ChkBoxPCSN->setChecked(row.OnAtStart);
-    const std::size_t before = Unit().ReceivedCount();
+    const std::size_t before = Unit(0).ReceivedCount();
     Trigger("AutoSpdBtn");
-    ASSERT_TRUE(ProgrammingMain(before));
+    ASSERT_TRUE(SendingMain(0, before));
     window->ChkBoxPCSN->setChecked(row.OnAtEnd);
     ASSERT_EQ(ProgrammerState.ChannelBusy[0], 1);
-    ASSERT_TRUE(Ended());
+    ASSERT_TRUE(WaitIdle({0}));
+    ASSERT_TRUE(WaitAllHandled(0));
     EXPECT_EQ(LinesOf(0).back(), "Chip programming Successed!");
-    const sim::Bytes held = Chip(kNumberAt, 4);
+    const sim::Bytes held = UnitMain(0, kNumberAt, 4);
     EXPECT_EQ(held, row.Number ? BigEndian(*row.Number) : sim::Bytes(job.begin() + kNumberAt, job.begin() + kNumberAt + 4));
     EXPECT_EQ(window->SNEdit1->text().toStdString(), row.Next);
     if (row.Number) {
       EXPECT_TRUE(given.insert(held).second);
     }
 
-    for (const sim::PacketRecord& r : ReceivedFrom(before)) {
+    for (const sim::PacketRecord& r : ReceivedFrom(0, before)) {
       ASSERT_GE(r.packet.size(), 8 + sim::kParameterBlockSize);
       const std::uint32_t length = sim::Le32(r.packet, 8 + 16);
-      ASSERT_EQ(length, kJobSize);
-      const sim::Bytes programmed = Chip(0, length);
+      ASSERT_EQ(length, kDataLength);
+      const sim::Bytes programmed = UnitMain(0, 0, length);
       EXPECT_EQ(sim::Le16(r.packet, 8 + 48), sim::Checksum16(programmed)) << +r.command;
       EXPECT_EQ(sim::Le16(r.packet, 8 + 50), sim::Sum16(programmed)) << +r.command;
     }
@@ -152,7 +137,7 @@ TEST_F(SerialNumberWindowTest, ANewJobStartsWithoutTheOnlineNumber) {
   window->ChkBoxPCSN->setChecked(true);
   window->SNEdit1->setText("0xA1B2C3D4");
   WriteFile(Path("eep.hex"), HexFileAt(0x03026000, RandomBytes(0x40, 4)));
-  RunWith("SavetoProjectFile1", Path("job.pqx"));
+  SaveProject(Path("job.pqx"));
   struct Row {
     const char* Command;
     const char* File;
@@ -160,13 +145,13 @@ TEST_F(SerialNumberWindowTest, ANewJobStartsWithoutTheOnlineNumber) {
   const Row rows[] = {{"SpdBtnOpen", "job.hex"}, {"LoadEepDataFile1", "eep.hex"}, {"SpdBtnLdPrj", "job.pqx"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Command);
-    FreshChip();
+    FreshChip(0);
     Run("SpdBtnProg");
-    ASSERT_EQ(Chip(kNumberAt, 4), BigEndian(0xA1B2C3D4));
+    ASSERT_EQ(UnitMain(0, kNumberAt, 4), BigEndian(0xA1B2C3D4));
 
-    RunWith(row.Command, Path(row.File));
+    RunWith(row.Command, row.File);
     ASSERT_TRUE(window->CheckBoxSN->isChecked() && window->ChkBoxPCSN->isChecked());
-    Unit().Modify([this](sim::Unit& u) {
+    Unit(0).Modify([this](sim::Unit& u) {
       std::ranges::copy(job, u.main.begin());
       std::copy_n(MemoryImages.EepImage, SelectedChip.EepSize, u.eep.begin());
     });
@@ -189,12 +174,12 @@ TEST_F(SerialNumberWindowTest, ANewJobStartsWithoutTheOnlineNumber) {
 // flash, which runs.
 TEST_F(SerialNumberWindowTest, ADownloadRefusesANumberOutsideTheMainFlashAsAutoDoes) {
   Prepare();
-  const std::size_t before = Unit().ReceivedCount();
+  const std::size_t before = Unit(0).ReceivedCount();
   for (const std::uint32_t address : {0x0000FFF0u, 0x03007FFDu}) {
     SCOPED_TRACE(address);
     window->AddrEdit->setText(QString::fromStdString(FormatText("0x%08X", address)));
     const std::string box =
-        FormatText(TTextId::SerialNumberOutsideMainFormat, address, 4u, kMainStart, kMainStart + 0x7FFF);
+        FormatText(TTextId::SerialNumberOutsideMainFormat, address, 4u, kAU30xMainStart, kAU30xMainStart + 0x7FFF);
     for (const bool online : {true, false}) {
       window->ChkBoxPCSN->setChecked(online);
       for (const char* command : {"AutoSpdBtn", "SpdBtnProg", "Download1"}) {
@@ -211,12 +196,11 @@ TEST_F(SerialNumberWindowTest, ADownloadRefusesANumberOutsideTheMainFlashAsAutoD
   window->AddrEdit->setText("0x03007FFC");
   prompts.Shown.clear();
   Trigger("Download1");
-  ASSERT_TRUE(WaitForDownloadEnd());
+  ASSERT_TRUE(WaitDownloadsStarted(1, {before}));
   EXPECT_TRUE(prompts.Shown.empty());
-  const std::vector<sim::PacketRecord> sent = ReceivedFrom(before);
-  ASSERT_FALSE(sent.empty());
+  const std::vector<sim::PacketRecord> sent = ReceivedFrom(0, before);
   EXPECT_EQ(sent.front().command, sim::kCmdChipData);
-  EXPECT_EQ(sim::Le32(Unit().Inspect([](const sim::Unit& u) { return u.job.chipData; }), 92), 0x03007FFCu);
+  EXPECT_EQ(sim::Le32(Job(0).chipData, 92), 0x03007FFCu);
 }
 
 }  // namespace

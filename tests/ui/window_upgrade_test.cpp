@@ -1,8 +1,10 @@
 // Firmware upgrades in the window, on simulated units named in
 // "ConfigVmg.ini": the search after an upgrade waits for what runs on the
-// other programmers, a failed upgrade is left out until "&Connect Dev."
-// tries it once more, and a firmware file that fails its checks is named at
-// start-up, as is the boot loader it then cannot upgrade.
+// other programmers, a failed upgrade (also one whose new firmware does not
+// start) is left out until "&Connect Dev." tries it once more, the red
+// gauges of a stopped programmer and of a failed upgrade outlast the
+// searches, and a firmware file that fails its checks is named at start-up,
+// as is the boot loader it then cannot upgrade.
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -18,9 +20,11 @@
 #include "demo_job.h"
 #include "firmware_file_builder.h"
 #include "link/firmware_file.h"
+#include "link/gauge.h"
 #include "sim_pty.h"
 #include "started_window.h"
 #include "text/format_text.h"
+#include "ui/gauge_widget.h"
 
 namespace {
 
@@ -76,6 +80,55 @@ class WindowUpgrade : public WindowTest {
   static std::string StartLine(int ch) {
     return "Start to Upgrade Programmer " + std::to_string(ch + 1) + "s Firmware......";
   }
+  static std::string CompletedLine(int ch) {
+    return "Programmer " + std::to_string(ch + 1) + "s Firmware Fpgrade Completed!";
+  }
+
+  // Round 1 starts the window; each later round presses "&Connect Dev.".
+  void StartOrConnect(int round) {
+    if (round == 1) {
+      StartWindow();
+    } else {
+      QTest::mouseClick(window->BitBtnFindDev, Qt::LeftButton);
+    }
+  }
+
+  // The demo project and its files (flash driver, firmware image) in the
+  // folder. Before the window starts: writing the project clears the
+  // program state.
+  void WriteDemoFiles() const {
+    WriteDemoProgramFiles(Folder());
+    WriteDemoProject(Folder() + "demo.pqx");
+  }
+  // The demo project opened as the operator opens it.
+  void OpenDemoProject() {
+    const std::string project = Folder() + "demo.pqx";
+    prompts.Shown.clear();
+    window->ExecFileDialog = [project](QFileDialog& dialog) {
+      dialog.selectFile(QString::fromStdString(project));
+      return true;
+    };
+    Trigger("SpdBtnLdPrj");
+    ASSERT_EQ(prompts.Shown, std::vector<std::string>{Text(TTextId::ProjectOpenSuccessText)});
+    prompts.Shown.clear();
+  }
+  // Unit ch holds the project's main flash data.
+  bool HoldsDemoMain(int ch) {
+    const std::uint32_t length = ObjectState.MainDataLength;
+    return Unit(ch).Inspect([length](const sim::Unit& u) {
+      return sim::Bytes(u.main.begin(), u.main.begin() + length);
+    }) == DemoMainData(length);
+  }
+  const TGauge& GaugeOf(int ch) const { return window->Gauges[static_cast<std::size_t>(ch)]->Gauge(); }
+  bool RedAndFull(int ch) const {
+    const TGauge& g = GaugeOf(ch);
+    return g.ForeColor() == TGaugeColor::Red && g.MaxValue() > 0 && g.Position() == g.MaxValue();
+  }
+  std::string ShowGauge(int ch) const {
+    const TGauge& g = GaugeOf(ch);
+    return std::to_string(g.Position()) + "/" + std::to_string(g.MaxValue()) +
+           (g.ForeColor() == TGaugeColor::Red ? " red" : " blue");
+  }
 
   std::unique_ptr<sim::UnitGroup> units;  // go after the window, whose ports close first
 };
@@ -89,9 +142,7 @@ TEST_F(WindowUpgrade, TheSearchAfterAnUpgradeWaitsForAProgOnAnotherUnit) {
   late.identity = sim::kBootLoaderIdentity;
   late.replyDelayMs = 1500;
   Units({sim::UnitSettings{}, late});
-  WriteDemoProgramFiles(Folder());
-  const std::string project = Folder() + "demo.pqx";
-  WriteDemoProject(project);
+  WriteDemoFiles();
   StartWindow();
   ASSERT_TRUE(QTest::qWaitFor([] { return ProgrammerState.DeviceLinked[0] && SessionState.FoundDeviceCount == 1; },
                               kWaitMs));
@@ -100,14 +151,7 @@ TEST_F(WindowUpgrade, TheSearchAfterAnUpgradeWaitsForAProgOnAnotherUnit) {
   Unit(1).Update([](sim::UnitSettings& s) { s.replyDelayMs = 0; });
   // Unit 1 takes 0.5 s a block: eight blocks of main flash.
   Unit(0).Update([](sim::UnitSettings& s) { s.replyDelayMs = 500; });
-  prompts.Shown.clear();
-
-  window->ExecFileDialog = [&project](QFileDialog& dialog) {
-    dialog.selectFile(QString::fromStdString(project));
-    return true;
-  };
-  Trigger("SpdBtnLdPrj");
-  ASSERT_EQ(prompts.Shown, std::vector<std::string>{Text(TTextId::ProjectOpenSuccessText)});
+  OpenDemoProject();
   Trigger("SpdBtnProg");
   ASSERT_EQ(ProgrammerState.ChannelBusy[0], 1);
   ASSERT_EQ(ProgrammerState.UpgradePending[1], 0);  // unit 2 has not answered yet
@@ -142,17 +186,13 @@ TEST_F(WindowUpgrade, TheSearchAfterAnUpgradeWaitsForAProgOnAnotherUnit) {
             }),
             static_cast<std::ptrdiff_t>(ObjectState.MainDataLength / 4096));
   EXPECT_TRUE(std::all_of(secondProbe, received.end(), isProbe));
-  const std::uint32_t length = ObjectState.MainDataLength;
-  const sim::Bytes programmed = Unit(0).Inspect([length](const sim::Unit& u) {
-    return sim::Bytes(u.main.begin(), u.main.begin() + length);
-  });
-  EXPECT_EQ(programmed, DemoMainData(length));
+  EXPECT_TRUE(HoldsDemoMain(0));
   const std::uint32_t eepLength = ObjectState.EepDataLength;
   const sim::Bytes eep = Unit(0).Inspect([eepLength](const sim::Unit& u) {
     return sim::Bytes(u.eep.begin(), u.eep.begin() + eepLength);
   });
   EXPECT_EQ(eep, DemoEepData(eepLength));
-  EXPECT_EQ(prompts.Shown.size(), 1u);
+  EXPECT_TRUE(prompts.Shown.empty());
 }
 
 // Unit 1 answers from its boot loader and refuses firmware block 2 with
@@ -169,11 +209,7 @@ TEST_F(WindowUpgrade, AFailedUpgradeIsLeftOutUntilConnectDevTriesItOnceMore) {
 
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round == 1 ? "start-up" : "Connect Dev.");
-    if (round == 1) {
-      StartWindow();
-    } else {
-      QTest::mouseClick(window->BitBtnFindDev, Qt::LeftButton);
-    }
+    StartOrConnect(round);
     // The search after the failed upgrade has been answered.
     ASSERT_TRUE(QTest::qWaitFor([&] { return Searched(0, 2 * round) && Searched(1, 2 * round); }, kWaitMs));
     QTest::qWait(kObserveMs);
@@ -186,6 +222,7 @@ TEST_F(WindowUpgrade, AFailedUpgradeIsLeftOutUntilConnectDevTriesItOnceMore) {
     EXPECT_EQ(Count(0, sim::kCmdLinkProbe), 2 * round);
     EXPECT_EQ(ProgrammerState.DeviceLinked[0], 0);
     EXPECT_EQ(ProgrammerState.ChannelBusy[0], 0);
+    EXPECT_TRUE(RedAndFull(0)) << ShowGauge(0);  // through the search after it
     // Unit 2 is found by each search and then left linked.
     EXPECT_EQ(Count(1, sim::kCmdLinkProbe), 2 * round);
     EXPECT_EQ(LinesOf(1), std::vector<std::string>(static_cast<std::size_t>(2 * round), kFoundLine));
@@ -193,6 +230,122 @@ TEST_F(WindowUpgrade, AFailedUpgradeIsLeftOutUntilConnectDevTriesItOnceMore) {
     EXPECT_EQ(SessionState.FoundDeviceCount, 1);
   }
   EXPECT_EQ(prompts.Shown, std::vector<std::string>{}) << testing::PrintToString(prompts.Shown);
+}
+
+// Unit 1 acknowledges every block of its upgrade and the finish packet, yet
+// answers the search after it from its boot loader again: its new firmware
+// does not start. That upgrade failed: one line says so, the unit is left
+// out with a red, full gauge, and only "&Connect Dev." tries it again, once.
+// Unit 2 answers every packet 0.2 s late: whether its answer to the first
+// search of a round comes before the search after the upgrade closes its
+// port is a matter of time, but the last search finds it, it stays linked
+// and takes a Prog. in each round.
+TEST_F(WindowUpgrade, ABootLoaderThatStaysOneIsUpgradedOncePerConnectDev) {
+  sim::UnitSettings stuck;
+  stuck.identity = stuck.identityAfterUpgrade = sim::kBootLoaderIdentity;
+  sim::UnitSettings late;
+  late.replyDelayMs = 200;
+  Units({stuck, late});
+  WriteDemoFiles();
+  const std::string progDone = "EEP Data Programm Successed!";
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round == 1 ? "start-up" : "Connect Dev.");
+    StartOrConnect(round);
+    // Both units answered the search after the upgrade, or a further
+    // upgrade has begun.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return (Searched(0, 2 * round) && Searched(1, 2 * round) && ProgrammerState.DeviceLinked[1] &&
+                  LinesOf(0, kLeftOutLine) == round) ||
+                 Count(0, sim::kCmdFirmwareBlock, 0) > round;
+        },
+        kWaitMs))
+        << Memo().join('\n').toStdString();
+    if (round == 1) OpenDemoProject();
+    Trigger("SpdBtnProg");
+    EXPECT_EQ(ProgrammerState.ChannelBusy[0], 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ProgrammerState.ChannelBusy[1]; }, kWaitMs));
+    EXPECT_EQ(LinesOf(1, progDone), round) << testing::PrintToString(LinesOf(1));
+    QTest::qWait(kObserveMs);
+
+    EXPECT_EQ(Count(0, sim::kCmdFirmwareBlock, 0), round);
+    EXPECT_EQ(Count(0, sim::kCmdFirmwareFinish), round);
+    EXPECT_EQ(Count(0, sim::kCmdLinkProbe), 2 * round);
+    std::vector<std::string> lines;
+    for (int i = 0; i < round; ++i) lines.insert(lines.end(), {StartLine(0), CompletedLine(0), kLeftOutLine});
+    EXPECT_EQ(LinesOf(0), lines);
+    EXPECT_EQ(ProgrammerState.DeviceLinked[0], 0);
+    EXPECT_TRUE(RedAndFull(0)) << ShowGauge(0);
+    EXPECT_EQ(Count(1, sim::kCmdLinkProbe), 2 * round);
+    EXPECT_EQ(ProgrammerState.DeviceLinked[1], 1);
+    EXPECT_EQ(SessionState.FoundDeviceCount, 1);
+  }
+  EXPECT_TRUE(HoldsDemoMain(1));
+  EXPECT_EQ(Unit(0).Inspect([](const sim::Unit& u) { return u.upgradesFinished; }), 2);
+  EXPECT_TRUE(prompts.Shown.empty()) << testing::PrintToString(prompts.Shown);
+}
+
+// Programmer 1's Prog. is stopped by "&Connect Dev.", pressed once or twice
+// in a row (the second while the first's answers are on their way); in that
+// search unit 2 answers from its boot loader and refuses the firmware's
+// block.
+// Unit 3 never answers, so the start-up timer searches again after the
+// upgrade. Both red, full gauges stay so through every search, until the
+// next Prog. moves programmer 1's; after that one the searches empty it.
+TEST_F(WindowUpgrade, TheRedGaugesOfAStopAndOfAFailedUpgradeOutlastTheSearches) {
+  for (int presses = 1; presses <= 2; ++presses) {
+    SCOPED_TRACE(std::to_string(presses) + " press(es)");
+    window.reset();
+    units.reset();
+    ResetProgramState();
+    prompts.Shown.clear();
+    sim::UnitSettings silent;
+    silent.silent = true;
+    Units({sim::UnitSettings{}, sim::UnitSettings{}, silent});
+    WriteDemoFiles();
+    StartWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Searched(0, 1) && Searched(1, 1) && SessionState.FoundDeviceCount == 2; },
+                                kWaitMs));
+    OpenDemoProject();
+    Unit(0).Update([](sim::UnitSettings& s) { s.replyDelayMs = 400; });
+    Trigger("SpdBtnProg");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ProgrammerState.ChannelBusy[1] && Unit(1).Pending() == 0; }, kWaitMs));
+    ASSERT_EQ(ProgrammerState.ChannelBusy[0], 1);
+    ProgrammerState.ReplyTimeout[0] = 60000;  // however slow this run is, it stays busy
+    Unit(1).Update([](sim::UnitSettings& s) {
+      s.identity = sim::kBootLoaderIdentity;
+      s.faults.push_back({sim::kCmdFirmwareBlock, 0, sim::FaultKind::Result, 33});
+    });
+
+    for (int i = 0; i < presses; ++i) QTest::mouseClick(window->BitBtnFindDev, Qt::LeftButton);
+    // The start-up search, the presses, the search after the upgrade.
+    const int searches = presses + 2;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return Searched(0, searches) && Searched(1, searches) && ProgrammerState.DeviceLinked[0] &&
+                 LinesOf(1, kLeftOutLine) == 1;
+        },
+        kWaitMs))
+        << Memo().join('\n').toStdString() << "\nprobes " << Count(0, sim::kCmdLinkProbe) << " "
+        << Count(1, sim::kCmdLinkProbe);
+    EXPECT_EQ(LinesOf(0, kStoppedLine), 1);
+    EXPECT_EQ(LinesOf(1, StartLine(1)), 1);
+    EXPECT_TRUE(RedAndFull(0)) << ShowGauge(0);
+    EXPECT_TRUE(RedAndFull(1)) << ShowGauge(1);
+
+    Unit(0).Update([](sim::UnitSettings& s) { s.replyDelayMs = 0; });
+    Trigger("SpdBtnProg");
+    EXPECT_EQ(ProgrammerState.ChannelBusy[0], 1);
+    EXPECT_EQ(GaugeOf(0).ForeColor(), TGaugeColor::Blue);
+    EXPECT_LT(GaugeOf(0).Position(), GaugeOf(0).MaxValue());
+    EXPECT_TRUE(RedAndFull(1)) << ShowGauge(1);
+    // Once that Prog. has ended, a search empties programmer 1's gauge again.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ProgrammerState.ChannelBusy[0]; }, kWaitMs));
+    QTest::mouseClick(window->BitBtnFindDev, Qt::LeftButton);
+    EXPECT_EQ(GaugeOf(0).Position(), 0);
+    EXPECT_TRUE(prompts.Shown.empty()) << testing::PrintToString(prompts.Shown);
+  }
 }
 
 // A firmware file that fails its checks is named at start-up with the
