@@ -62,6 +62,10 @@ void HandleLinkReply(int ch, std::uint16_t frameLength) {
 
   TIdentityText application = IdentityText(kApplicationIdentity);
   const std::uint8_t found = CheckDeviceIdReply(reply, application, kIdentityTextStart);
+  if (found == kIdentityOlderFirmware && ProgrammerState.UpgradeFinished[ch]) {
+    FailUpgradeNotTaken(ch);
+    return;
+  }
   if (found == kIdentityMatches || found == kIdentityOlderFirmware) {
     Link(application, ch);
     if (found == kIdentityOlderFirmware) StartFirmwareUpgrade(ch);
@@ -70,7 +74,7 @@ void HandleLinkReply(int ch, std::uint16_t frameLength) {
   TIdentityText bootLoader = IdentityText(kBootLoaderIdentity);
   if (CheckDeviceNameReply(reply, bootLoader, kIdentityTextStart) == kIdentityMatches) {
     if (ProgrammerState.UpgradeFinished[ch]) {
-      FailUpgradeLeftInBootLoader(ch);
+      FailUpgradeNotTaken(ch);
     } else if (SessionState.FirmwareLoaded) {
       StartFirmwareUpgrade(ch);
     } else if (!ProgrammerState.NoUpgradeLogged[ch]) {
