@@ -45,7 +45,7 @@ void HandleOptionReadReply(const TReply& reply, int ch) {
 }
 
 void HandleMainReadReply(const TReply& reply, int ch) {
-  if (!StoreBlock(reply, MainImageBlock(ch), ch) || NextBlock(ch, SendMainBlockRead)) return;
+  if (!StoreBlock(reply, MainImageBlock(ch), ch) || NextBlock(reply, ch, SendMainBlockRead)) return;
   ObjectState.ObjectLoaded = 1;
   FinishChannelProgress(false, ch);
   LogChannelMessage(Text(TTextId::MainReadOutText), ch);
@@ -54,7 +54,7 @@ void HandleMainReadReply(const TReply& reply, int ch) {
 }
 
 void HandleEepReadReply(const TReply& reply, int ch) {
-  if (!StoreBlock(reply, EepImageBlock(ch), ch) || NextBlock(ch, SendEepBlockRead)) return;
+  if (!StoreBlock(reply, EepImageBlock(ch), ch) || NextBlock(reply, ch, SendEepBlockRead)) return;
   LogChannelMessage(Text(TTextId::EepReadOutText), ch);
   FinishChannelProgress(false, ch);
   OperationViews().ShowReadEepChecksum();

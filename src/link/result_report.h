@@ -20,9 +20,9 @@ void ReportFailure(const std::string& message, int ch);
 
 // Every programmer that is still busy (an operation step or a firmware
 // upgrade) ends it as failed and logs that it was stopped before it
-// finished, and the command of the packet it was waiting on is kept as its
-// StoppedCommand. For the search and the close, before they close the
-// ports, so no half-done operation ends without a word. Idle programmers
+// finished (the unit's late answer to the packet it was waiting on is known
+// as such by its header: awaited_answers.h). For the search and the close,
+// before they close the ports, so no half-done operation ends without a word. Idle programmers
 // are left alone. Returns the programmers it stopped.
 using TStoppedProgrammers = std::bitset<kProgrammerMax>;
 TStoppedProgrammers StopRunningOperations();
