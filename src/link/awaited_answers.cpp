@@ -24,8 +24,9 @@ void AwaitAnswer(int ch) {
   if (!IsProgrammerIndex(ch)) return;
   TPacketHeader header;
   std::copy_n(CommBuffers.PacketBuffers[ch], header.size(), header.begin());
+  const std::span<TPacketHeader> owed = Owed(ch);
   std::uint8_t& count = ProgrammerState.OwedAnswerCount[ch];
-  count = static_cast<std::uint8_t>(count - std::ranges::remove(Owed(ch), header).size());
+  count = static_cast<std::uint8_t>(std::remove(owed.begin(), owed.end(), header) - owed.begin());
   if (count == kOwedAnswersMax) Settle(ch, 1);
   ProgrammerState.OwedAnswers[ch][count++] = header;
 }
