@@ -45,8 +45,8 @@ void HandleLinkReply(int ch, std::uint16_t frameLength) {
     ShowProgressReport(ch);
     return;
   }
-  // The late answer to a packet sent before the search (one that timed out
-  // or that a stop cut short) and the answer to the start packet.
+  // Dropped: a late answer to a packet sent before the search (one that
+  // timed out or that a stop cut short), and the answer to the start packet.
   if (MatchAnswer(reply, ch) == TAnswerTo::Earlier || reply[0] == kStartAnswerCode) return;
   // Its upgrade failed in this run: it is left out, whatever it answers.
   if (UpgradeFailed(ch)) return;

@@ -80,8 +80,7 @@ void DispatchReply(int ch, std::uint16_t frameLength) {
     return;
   }
   // Its header says what it answers, whatever its check says: an answer to
-  // an earlier packet is the past, and one that answers nothing is no
-  // answer of this step, so neither may end the step or fail it.
+  // an earlier packet, or to none, may neither end the step nor fail it.
   const std::span<const std::uint8_t> packet(CommBuffers.PacketBuffers[ch], decodedLength);
   if (MatchAnswer(packet, ch) != TAnswerTo::Awaited) return;
   if (const TReplyHandler handler = ReplyHandlerFor(ProgrammerState.ProgOpCode[ch], ch))
