@@ -25,7 +25,10 @@
 namespace {
 
 constexpr int kWaitMs = 60000;  // a limit for slow sanitizer runs, not a measurement
-constexpr int kLateMs = 8000;   // the reply time-out of a step's first packet is 5 s
+// The reply time-out of a step's first packet is 500 ticks of 10 ms, which
+// a loaded machine stretches (5.7 s seen under ASan); the next command must
+// go out before this answer comes.
+constexpr int kLateMs = 9000;
 constexpr std::uint32_t kDataLength = 0x2000;  // two 4 KB blocks
 constexpr std::uint8_t kFlashError = 0x2C;
 
