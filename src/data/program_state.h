@@ -3,6 +3,7 @@
 // whole run and is touched on the GUI thread only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,6 +45,13 @@ constexpr std::size_t kRxBufferSize = FrameSizeFor(kMaxReplySize) + kMaxChunkSiz
 static_assert(kRxFrameBufferSize >= 2 * kMaxReplySize + 2, "a reply frame with every byte escaped");
 static_assert(kRxBufferSize >= kRxFrameBufferSize + kMaxChunkSize, "an incomplete frame and the next chunk");
 static_assert(kPacketBufferSize >= 8 + 4128 + 2, "a firmware block packet");
+
+// The header bytes of a packet that its answer repeats: command code and
+// argument (bytes 0 .. 2).
+constexpr std::size_t kPacketHeaderBytes = 3;
+using TPacketHeader = std::array<std::uint8_t, kPacketHeaderBytes>;
+// Unanswered packets a programmer keeps: more than a unit will ever answer late.
+constexpr std::size_t kOwedAnswersMax = 8;
 
 // State codes of a programmer's current step.
 enum : std::uint8_t {
@@ -206,10 +214,11 @@ struct TProgrammerState {
   // The programmer waits for the operator (a box of its step is open), not
   // for the wire: its reply time-out does not count.
   std::uint8_t ReplyTimeoutHeld[kProgrammerMax];
-  // The command of the packet an operation was stopped on, whose answer may
-  // still come after the stop (replies echo their request's command); 0
-  // when none is awaited.
-  std::uint8_t StoppedCommand[kProgrammerMax];
+  // The headers (command code and argument, which an answer repeats) of
+  // the packets sent to the programmer that it has not answered yet, oldest
+  // first; the newest is the one its step waits on (link/awaited_answers.h).
+  TPacketHeader OwedAnswers[kProgrammerMax][kOwedAnswersMax];
+  std::uint8_t OwedAnswerCount[kProgrammerMax];
   std::uint8_t AutoMode[kProgrammerMax];
   std::uint8_t UpgradePending[kProgrammerMax];
   // The programmer acknowledged every block of its upgrade and was sent the

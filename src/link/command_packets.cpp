@@ -25,6 +25,7 @@ constexpr std::uint16_t kReadMemoryPayloadSize = 64;
 constexpr std::uint16_t kChipDataPayloadSize = 2 * kChipDataBlockFormatSize;
 
 constexpr std::uint8_t kLinkProbeFrame[] = {0xC0, 0xA3, 0xA5, 0x35, 0xC0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr std::size_t kLinkProbePacketSize = 3;
 // "REST" and 0xA8 in place of argument and chip codes, payload 00 00.
 constexpr std::uint8_t kResetPacket[] = {kCmdReset, 0x52, 0x45, 0x53, 0x54, 0xA8, 0x02, 0x00, 0x00, 0x00};
 
@@ -143,6 +144,9 @@ bool PacketsCarryDriver(std::uint8_t state) {
 }
 
 std::uint16_t FrameLinkProbe(int ch) {
+  // Its packet, the bytes between the delimiters, stands in the packet
+  // buffer as every packet does, so that its answer is matched to it.
+  std::copy(kLinkProbeFrame + 1, kLinkProbeFrame + 1 + kLinkProbePacketSize, Packet(ch).begin());
   std::ranges::copy(kLinkProbeFrame, CommBuffers.TxFrameBuffers[ch]);
   return sizeof kLinkProbeFrame;
 }

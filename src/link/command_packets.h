@@ -28,7 +28,8 @@ constexpr std::uint16_t kSubOptionData = 0x35;
 constexpr std::uint16_t kSubChipInfo = 0x3C;
 constexpr std::uint16_t kSubReadMemory = 0x79;
 
-// The fixed link request, written straight into TxFrameBuffers[ch] (10 bytes).
+// The fixed link request, written straight into TxFrameBuffers[ch] (10
+// bytes); its three packet bytes also stand in PacketBuffers[ch].
 std::uint16_t FrameLinkProbe(int ch);
 
 // Chip-data download: the chip-data block twice, masked with the key.

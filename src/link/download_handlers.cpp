@@ -22,7 +22,7 @@ void HandleDriverReply(const TReply& reply, int ch) {
 }
 
 void HandleMainDownloadReply(const TReply& reply, int ch) {
-  if (!AcceptedResult(reply, ch) || NextBlock(ch, SendMainDataBlock)) return;
+  if (!AcceptedResult(reply, ch) || NextBlock(reply, ch, SendMainDataBlock)) return;
   if (RunSettingsOf(ch).Settings.EepProgram) {
     StartDownloadEepData(ch);
   } else {
@@ -31,6 +31,6 @@ void HandleMainDownloadReply(const TReply& reply, int ch) {
 }
 
 void HandleEepDownloadReply(const TReply& reply, int ch) {
-  if (!AcceptedResult(reply, ch) || NextBlock(ch, SendEepDataBlock)) return;
+  if (!AcceptedResult(reply, ch) || NextBlock(reply, ch, SendEepDataBlock)) return;
   FinishDataDownload(ch);
 }

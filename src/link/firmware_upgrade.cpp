@@ -93,7 +93,7 @@ void LeaveOutFailedUpgrade(int ch) {
   LogChannelMessage(Text(TTextId::UpgradeLeftOutText), ch);
 }
 
-void FailUpgradeLeftInBootLoader(int ch) {
+void FailUpgradeNotTaken(int ch) {
   if (!IsProgrammerIndex(ch)) return;
   TProgrammerState& p = ProgrammerState;
   p.UpgradeFinished[ch] = 0;

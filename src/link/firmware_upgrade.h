@@ -29,10 +29,12 @@ void HandleFirmwareBlockReply(std::uint8_t result, int ch);
 // held. Called once its operation has ended, after the line that says why.
 void LeaveOutFailedUpgrade(int ch);
 
-// A search found programmer ch in its boot loader after its upgrade had
-// finished: the new firmware does not start, so the upgrade failed. It is
-// pending again, with a red, full gauge, and left out as above.
-void FailUpgradeLeftInBootLoader(int ch);
+// A search found programmer ch in its boot loader, or still with firmware
+// older than the file's, after its upgrade had finished: the new firmware
+// does not start, so the upgrade failed (another would end the same way,
+// at every search). It is pending again, with a red, full gauge, and left
+// out as above.
+void FailUpgradeNotTaken(int ch);
 
 // Whether programmer ch's upgrade failed in this run and no operator's
 // command has dropped it since: pending, and no longer running.

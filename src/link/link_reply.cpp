@@ -5,6 +5,7 @@
 
 #include "data/log_lines.h"
 #include "data/program_state.h"
+#include "link/awaited_answers.h"
 #include "link/channel_progress.h"
 #include "link/device_identity.h"
 #include "link/firmware_upgrade.h"
@@ -31,17 +32,6 @@ void Link(const TIdentityText& deviceText, int ch) {
   LogChannelMessage(FormatText(TTextId::FindDeviceFormat, deviceText.data()), ch);
 }
 
-// A unit still working on the packet an operation was stopped on answers
-// it after the stop, before it answers anything sent since: its answer
-// echoes that packet's command and is dropped. Any other answer, but for
-// a progress report, comes after it, so none is awaited any more.
-bool AnswersStoppedPacket(std::span<const std::uint8_t> reply, int ch) {
-  std::uint8_t& awaited = ProgrammerState.StoppedCommand[ch];
-  const bool late = awaited != 0 && reply[0] == awaited;
-  awaited = 0;
-  return late;
-}
-
 }  // namespace
 
 void HandleLinkReply(int ch, std::uint16_t frameLength) {
@@ -56,12 +46,18 @@ void HandleLinkReply(int ch, std::uint16_t frameLength) {
     ShowProgressReport(ch);
     return;
   }
-  if (AnswersStoppedPacket(reply, ch) || reply[0] == kStartAnswerCode) return;
+  // Dropped: a late answer to a packet sent before the search (one that
+  // timed out or that a stop cut short), and the answer to the start packet.
+  if (MatchAnswer(reply, ch) == TAnswerTo::Earlier || reply[0] == kStartAnswerCode) return;
   // Its upgrade failed in this run: it is left out, whatever it answers.
   if (UpgradeFailed(ch)) return;
 
   TIdentityText application = IdentityText(kApplicationIdentity);
   const std::uint8_t found = CheckDeviceIdReply(reply, application, kIdentityTextStart);
+  if (found == kIdentityOlderFirmware && ProgrammerState.UpgradeFinished[ch]) {
+    FailUpgradeNotTaken(ch);
+    return;
+  }
   if (found == kIdentityMatches || found == kIdentityOlderFirmware) {
     Link(application, ch);
     if (found == kIdentityOlderFirmware) StartFirmwareUpgrade(ch);
@@ -70,7 +66,7 @@ void HandleLinkReply(int ch, std::uint16_t frameLength) {
   TIdentityText bootLoader = IdentityText(kBootLoaderIdentity);
   if (CheckDeviceNameReply(reply, bootLoader, kIdentityTextStart) == kIdentityMatches) {
     if (ProgrammerState.UpgradeFinished[ch]) {
-      FailUpgradeLeftInBootLoader(ch);
+      FailUpgradeNotTaken(ch);
     } else if (SessionState.FirmwareLoaded) {
       StartFirmwareUpgrade(ch);
     } else if (!ProgrammerState.NoUpgradeLogged[ch]) {

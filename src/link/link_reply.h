@@ -6,8 +6,8 @@
 
 // Decodes the frame in RxFrameBuffers[ch] (a frame that does not decode is
 // dropped). A progress report is shown; the answer to the start packet
-// (0xFA) and the late answer to the packet a stop cut short (see
-// StoppedCommand) are dropped. An application identity links the
+// (0xFA) and a late answer to a packet sent before the search (see
+// awaited_answers.h) are dropped. An application identity links the
 // programmer, counts it, shows and logs "Find Device: %s!" and, when its
 // firmware is older than the firmware file's, starts its upgrade; a
 // boot-loader identity starts the upgrade only, or without a valid

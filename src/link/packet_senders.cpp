@@ -1,6 +1,7 @@
 #include "link/packet_senders.h"
 
 #include "data/program_state.h"
+#include "link/awaited_answers.h"
 #include "link/channel_progress.h"
 #include "link/comm.h"
 #include "link/command_packets.h"
@@ -32,6 +33,9 @@ bool SendImageBlock(TImageBlockBuilder build, std::uint16_t block, int ch) {
 
 bool SendFrame(int ch, std::uint16_t length) {
   if (!IsProgrammerIndex(ch) || length == 0) return false;
+  // Its step waits on it from now, also when the port refuses it: then
+  // the time-out ends the wait.
+  AwaitAnswer(ch);
   TComm* port = ProgrammerState.CommPorts[ch];
   return port && port->PortOpen() && port->SendBuffer(CommBuffers.TxFrameBuffers[ch], length);
 }

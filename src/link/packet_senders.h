@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
-// Hands TxFrameBuffers[ch][0 .. length-1] to CommPorts[ch]->SendBuffer. False
-// for a programmer index out of range, no port, a closed port or length 0.
+// Hands TxFrameBuffers[ch][0 .. length-1] to CommPorts[ch]->SendBuffer; the
+// programmer then owes an answer to the packet in PacketBuffers[ch]
+// (AwaitAnswer). False for a programmer index out of range, no port, a
+// closed port or length 0.
 bool SendFrame(int ch, std::uint16_t length);
 
 bool SendLinkProbe(int ch);

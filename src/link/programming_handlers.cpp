@@ -73,7 +73,7 @@ void HandleEraseReply(const TReply& reply, int ch) {
 }
 
 void HandleMainProgramReply(const TReply& reply, int ch) {
-  if (!AcceptedResult(reply, ch) || NextBlock(ch, SendMainProgramBlock)) return;
+  if (!AcceptedResult(reply, ch) || NextBlock(reply, ch, SendMainProgramBlock)) return;
   if (RunSettingsOf(ch).Settings.EepProgram) {
     StartProgramEep(ch);
   } else {
@@ -82,7 +82,7 @@ void HandleMainProgramReply(const TReply& reply, int ch) {
 }
 
 void HandleEepProgramReply(const TReply& reply, int ch) {
-  if (!AcceptedResult(reply, ch) || NextBlock(ch, SendEepProgramBlock)) return;
+  if (!AcceptedResult(reply, ch) || NextBlock(reply, ch, SendEepProgramBlock)) return;
   LogChannelMessage(Text(TTextId::EepProgrammedText), ch);
   NextInAutoRun(StartVerifyMain, ch);
 }

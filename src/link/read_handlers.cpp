@@ -71,7 +71,7 @@ void HandleOptionReadReply(const TReply& reply, int ch) {
 }
 
 void HandleMainReadReply(const TReply& reply, int ch) {
-  if (!StoreBlock(reply, MainReadBlock(ch), ch) || NextBlock(ch, SendMainBlockRead)) return;
+  if (!StoreBlock(reply, MainReadBlock(ch), ch) || NextBlock(reply, ch, SendMainBlockRead)) return;
   PutMainReadInPlace();
   FinishChannelProgress(false, ch);
   LogChannelMessage(Text(TTextId::MainReadOutText), ch);
@@ -80,7 +80,7 @@ void HandleMainReadReply(const TReply& reply, int ch) {
 }
 
 void HandleEepReadReply(const TReply& reply, int ch) {
-  if (!StoreBlock(reply, EepReadBlock(ch), ch) || NextBlock(ch, SendEepBlockRead)) return;
+  if (!StoreBlock(reply, EepReadBlock(ch), ch) || NextBlock(reply, ch, SendEepBlockRead)) return;
   PutEepReadInPlace();
   LogChannelMessage(Text(TTextId::EepReadOutText), ch);
   FinishChannelProgress(false, ch);

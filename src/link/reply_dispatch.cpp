@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/program_state.h"
+#include "link/awaited_answers.h"
 #include "link/byte_order.h"
 #include "link/channel_progress.h"
 #include "link/firmware_upgrade.h"
@@ -52,6 +53,7 @@ TReply CheckedReply(int ch, std::uint16_t decodedLength) {
   reply.Result = CheckReplyPacket(packet, decodedLength);
   const std::uint16_t payloadLength = GetLe16(packet, 6);
   if (reply.Result == kStatusOk && payloadLength > kShortPayload) reply.Data = packet.subspan(kHeaderSize, payloadLength);
+  reply.Argument = GetLe16(packet, 1);
   return reply;
 }
 
@@ -77,6 +79,10 @@ void DispatchReply(int ch, std::uint16_t frameLength) {
     ShowProgressReport(ch);
     return;
   }
+  // Its header says what it answers, whatever its check says: an answer to
+  // an earlier packet, or to none, may neither end the step nor fail it.
+  const std::span<const std::uint8_t> packet(CommBuffers.PacketBuffers[ch], decodedLength);
+  if (MatchAnswer(packet, ch) != TAnswerTo::Awaited) return;
   if (const TReplyHandler handler = ReplyHandlerFor(ProgrammerState.ProgOpCode[ch], ch))
     handler(CheckedReply(ch, decodedLength), ch);
 }

@@ -6,7 +6,6 @@
 #include "data/log_lines.h"
 #include "data/program_state.h"
 #include "link/channel_progress.h"
-#include "link/command_packets.h"
 #include "link/firmware_upgrade.h"
 #include "text/format_text.h"
 #include "text/result_messages.h"
@@ -18,14 +17,6 @@ std::string FailureMessage(std::uint8_t code) {
   const auto row = std::ranges::find(kResultMessages, masked, &TResultMessage::Code);
   if (row != std::end(kResultMessages)) return Text(row->Text);
   return FormatText(TTextId::ResultFallbackFormat, code, code);
-}
-
-// The command of the packet last sent to programmer ch: the byte after its
-// frame's opening 0xC0 (no command code needs an escape). 0 for the link
-// request, which no operation sends: its answer is the search's own.
-std::uint8_t SentCommand(int ch) {
-  const std::uint8_t command = CommBuffers.TxFrameBuffers[ch][1];
-  return command == kCmdLinkProbe ? 0 : command;
 }
 
 }  // namespace
@@ -51,7 +42,6 @@ void ReportFailure(const std::string& message, int ch) {
 void StopRunningOperations() {
   for (int ch = 0; ch < kProgrammerMax; ++ch) {
     if (!ProgrammerState.ChannelBusy[ch]) continue;
-    ProgrammerState.StoppedCommand[ch] = SentCommand(ch);
     FinishChannelProgress(true, ch);
     LogChannelMessage(Text(TTextId::OperationStoppedText), ch);
     ProgrammerState.GaugeHeld[ch] = 1;  // its chip is left half done

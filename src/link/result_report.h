@@ -19,8 +19,9 @@ void ReportFailure(const std::string& message, int ch);
 
 // Every programmer that is still busy (an operation step or a firmware
 // upgrade) ends it as failed and logs that it was stopped before it
-// finished, and the command of the packet it was waiting on is kept as its
-// StoppedCommand; its red, full gauge is held (GaugeHeld). For the search
-// and the close, before they close the ports, so no half-done operation
-// ends without a word. Idle programmers are left alone.
+// finished; its red, full gauge is held (GaugeHeld), and the unit's late
+// answer to the packet it was waiting on is known as such by its header
+// (awaited_answers.h). For the search and the close, before they close the
+// ports, so no half-done operation ends without a word. Idle programmers
+// are left alone.
 void StopRunningOperations();

@@ -30,9 +30,9 @@ bool DataArrived(const TReply& reply, std::size_t needed, int ch) {
   return true;
 }
 
-bool NextBlock(int ch, TBlockSender send, int gaugeExtra) {
+bool NextBlock(const TReply& reply, int ch, TBlockSender send, int gaugeExtra) {
   TProgrammerState& p = ProgrammerState;
-  p.BlockIndex[ch] = static_cast<std::uint16_t>(p.BlockIndex[ch] + kBlockStepKb);
+  p.BlockIndex[ch] = static_cast<std::uint16_t>(reply.Argument + kBlockStepKb);
   if (TGauge* gauge = p.ProgressGauges[ch]) gauge->SetPosition(p.BlockIndex[ch] + 1 + gaugeExtra);
   if (p.BlockIndex[ch] >= p.BlockCount[ch]) return false;
   send(p.BlockIndex[ch], ch);

@@ -23,11 +23,11 @@ bool DataArrived(const TReply& reply, std::size_t needed, int ch);
 
 using TBlockSender = bool (*)(std::uint16_t block, int ch);
 
-// After an accepted block: BlockIndex moves on by 4 KB and the gauge to
-// BlockIndex + 1 + gaugeExtra. True when a block remains, which is then
-// sent (a sender that cannot build it ends the operation itself); false at
-// the end of the transfer.
-bool NextBlock(int ch, TBlockSender send, int gaugeExtra = 0);
+// After an accepted block: BlockIndex moves on to 4 KB past the block the
+// reply answers and the gauge to BlockIndex + 1 + gaugeExtra. True when a
+// block remains, which is then sent (a sender that cannot build it ends the
+// operation itself); false at the end of the transfer.
+bool NextBlock(const TReply& reply, int ch, TBlockSender send, int gaugeExtra = 0);
 
 // The current block (offset BlockIndex x 1024) of the main image, from
 // MainBaseOffset, and of the EEP image: 4096 bytes or, at the end of the

@@ -72,7 +72,7 @@ void HandleMainVerifyReply(const TReply& reply, int ch) {
   const auto address = static_cast<std::uint32_t>(BlockOffset(ch));
   TStepBlock sent;
   if (!VerifyBlock(reply, MainBlockAsSent(ch, sent), address, ch)) return;
-  if (NextBlock(ch, SendMainBlockRead)) return;
+  if (NextBlock(reply, ch, SendMainBlockRead)) return;
   LogChannelMessage(Text(TTextId::MainVerifiedText), ch);
   if (RunSettingsOf(ch).Settings.EepProgram) {
     StartVerifyEep(ch);
@@ -87,7 +87,7 @@ void HandleEepVerifyReply(const TReply& reply, int ch) {
   // Absolute addresses.
   const auto address = static_cast<std::uint32_t>(SelectedChip.EepStart + BlockOffset(ch));
   if (!VerifyBlock(reply, EepImageBlock(ch), address, ch)) return;
-  if (NextBlock(ch, SendEepBlockRead, kEepVerifyGaugeExtra)) return;
+  if (NextBlock(reply, ch, SendEepBlockRead, kEepVerifyGaugeExtra)) return;
   LogChannelMessage(Text(TTextId::EepVerifiedText), ch);
   if (ProgrammerState.AutoMode[ch]) {
     FinishAutoVerification(ch);

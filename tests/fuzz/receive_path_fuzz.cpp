@@ -4,10 +4,12 @@
 // linked, byte 1 the step it is in, bytes 2..3 its block counters, byte 4
 // whether a firmware file is loaded; then each chunk is a length byte and
 // its bytes.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
 #include "data/program_state.h"
+#include "link/awaited_answers.h"
 #include "link/channel_progress.h"
 #include "link/frame_coding.h"
 #include "link/link_reply.h"
@@ -23,6 +25,8 @@ constexpr std::uint8_t kStates[] = {
     kOpReadMain,    kOpReadEep,          kOpReadChecksum, kOpReadOption,  kOpChipInfo,       kOpReadMemory,
     kOpFirmwareUpgrade,
 };
+
+constexpr std::uint8_t kAwaitedHeader[] = {0xA3, 0xA5, 0x35};
 
 // The extractor hands on a frame with both delimiters, or one cut to the
 // frame buffer; then the real receiver takes it.
@@ -62,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.BlockIndex[ch] = static_cast<std::uint16_t>(index * 4u);
   }
   p.ProgOpCode[ch] = state;
+  // It waits on a packet whose header the seeds' replies repeat.
+  std::copy(std::begin(kAwaitedHeader), std::end(kAwaitedHeader), CommBuffers.PacketBuffers[ch]);
+  AwaitAnswer(ch);
   if (firmware & 1) {
     SessionState.FirmwareLoaded = 1;
     SessionState.FirmwareStart = 0x1000;

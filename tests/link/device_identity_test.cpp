@@ -10,6 +10,7 @@
 #include "link/device_search.h"
 #include "link/link_reply.h"
 #include "link/operation_starters.h"
+#include "link/packet_senders.h"
 #include "link/result_report.h"
 #include "operation_fixture.h"
 
@@ -127,7 +128,8 @@ class LinkReplyTest : public OperationTest {
     SessionState.FirmwareStart = 0x1000;
     SessionState.FirmwareEnd = 0x17FF;
   }
-  void Answers(const Bytes& packet) { Receive(kCh, packet); }
+  // The packet as the unit sends it.
+  void Answers(const Bytes& packet) { Feed(kCh, sim::EncodeFrame(packet)); }
 };
 
 TEST_F(LinkReplyTest, AnApplicationAnswerLinksCountsAndUpgradesWhenOlder) {
@@ -254,36 +256,46 @@ TEST_F(LinkReplyTest, AnythingElseIsNoDevice) {
   }
 }
 
-// A stop cut a Prog. block short: the unit's answer to it (echoing command
-// 0x95) comes before its answer to the search and is dropped, and only
-// that answer. Progress reports may come before it; any other answer comes
-// after it, so a 0x95 frame after that one is no answer of a programmer.
-TEST_F(LinkReplyTest, OnlyTheLateAnswerToTheStoppedPacketIsDropped) {
+// A Prog. block went out and then the search's request. The unit answers
+// in order: its answer to the block (repeating 0x95 and block 0) comes
+// before its answer to the search and is dropped when the block was not
+// answered before, however the Prog. ended (a stop, a time-out). Progress
+// reports may come before it; once the unit has answered the search, or
+// when the block was answered, such a frame answers nothing and is no
+// programmer's answer.
+TEST_F(LinkReplyTest, OnlyALateAnswerToAPacketBeforeTheSearchIsDropped) {
   Bytes report = {0xFD, 0x20, 0, 0, 0, 0, 0, 0};
   report[7] = static_cast<std::uint8_t>(0x100 - (0xFD + 0x20));
-  const Bytes late = ShortReply(0, 0x95);
+  const std::uint8_t result[2] = {0, 0};
+  const Bytes late = sim::MakePacket(0x95, 0, {}, result);
+  const Bytes otherBlock = sim::MakePacket(0x95, 4, {}, result);
   const Bytes device = Answer("Velmot200IND V1.06");
   const std::string found = "Find Device: Velmot200IND V1.06!";
   const std::string none = "No Dvice Found!";
+  enum class End { Stopped, TimedOut, Answered };
   struct Case {
     const char* name;
-    bool stopped;
+    End end;
     std::vector<Bytes> answers;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"the late answer, then the search's", true, {late, device}, {found}},
-      {"a progress report first", true, {report, late, device}, {"Chip Blank Checking....", found}},
-      {"another command's answer", true, {ShortReply(0, 0x93), device}, {none, found}},
-      {"after the answer to the search", true, {ShortReply(0, 0xA3), late}, {none, none}},
-      {"on a programmer that was not stopped", false, {late, device}, {none, found}},
+      {"the late answer, then the search's", End::Stopped, {late, device}, {found}},
+      {"after a time-out", End::TimedOut, {late, device}, {found}},
+      {"a progress report first", End::Stopped, {report, late, device}, {"Chip Blank Checking....", found}},
+      {"another block's answer", End::Stopped, {otherBlock, device}, {none, found}},
+      {"after the answer to the search", End::Stopped, {device, late}, {found}},
+      {"on a programmer whose block was answered", End::Answered, {late, device}, {none, found}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ProgrammerState.DeviceLinked[kCh] = 1;
     StartProgramMain(kCh);
-    if (!c.stopped) FinishChannelProgress(false, kCh);
+    if (c.end == End::Answered) Feed(kCh, sim::EncodeFrame(late));
+    if (c.end == End::TimedOut) ReportFailure("Command Executed Time Out!", kCh);
     StopRunningOperations();
     ProgrammerState.DeviceLinked[kCh] = 0;
+    SendLinkProbe(kCh);
     memo.Lines.clear();
     for (const Bytes& answer : c.answers) Answers(answer);
     std::vector<std::string> lines;

@@ -10,6 +10,7 @@
 
 #include "channel_fixture.h"
 #include "data/run_settings.h"
+#include "link/awaited_answers.h"
 #include "link/operation_views.h"
 #include "link/receive_path.h"
 #include "loaded_chip.h"
@@ -72,6 +73,11 @@ class OperationTest : public ChannelTest {
     p.ReplyTimeout[ch] = 500;
     p.BlockIndex[ch] = 0;
     p.BlockCount[ch] = blockCount;
+    // It waits on a packet of its step, as a starter leaves it (Receive
+    // answers whichever packet it waits on).
+    const std::uint8_t firstPacket[] = {state, 0, 0};  // block 0
+    std::copy(std::begin(firstPacket), std::end(firstPacket), CommBuffers.PacketBuffers[ch]);
+    AwaitAnswer(ch);
   }
 
   static Bytes ShortReply(std::uint8_t result, std::uint8_t code = 0x93) {
@@ -80,9 +86,26 @@ class OperationTest : public ChannelTest {
   }
   static Bytes DataReply(const Bytes& data, std::uint8_t code = 0x9B) { return sim::MakePacket(code, 0, {}, data); }
 
-  // The packet framed as the programmer sends it, in one chunk.
-  void Receive(int ch, const Bytes& packet) { Feed(ch, sim::EncodeFrame(packet)); }
+  // The packet framed as the programmer sends it, in one chunk, as its
+  // answer to the packet it waits on: it repeats that packet's header (see
+  // AnswerToAwaited).
+  void Receive(int ch, const Bytes& packet) { Feed(ch, sim::EncodeFrame(AnswerToAwaited(ch, packet))); }
   void Feed(int ch, const Bytes& bytes) { receivePath.ReceiveData(ch, bytes.data(), bytes.size()); }
+
+  // The packet with the command code and argument of the packet programmer
+  // ch waits on, if any; its checksum as right, or as wrong, as it was.
+  static Bytes AnswerToAwaited(int ch, Bytes packet) {
+    const std::uint8_t owed = ProgrammerState.OwedAnswerCount[ch];
+    if (owed == 0 || packet.size() < 10) return packet;
+    const std::size_t end = packet.size() - 2;
+    const bool sound = sim::Checksum16(std::span(packet).first(end)) == sim::Le16(packet, end);
+    const TPacketHeader& header = ProgrammerState.OwedAnswers[ch][owed - 1];
+    std::copy(header.begin(), header.end(), packet.begin());
+    packet.resize(end);
+    sim::AppendChecksum(packet);
+    if (!sound) packet.back() ^= 0xFF;
+    return packet;
+  }
 
   std::string Line(int ch, const std::string& message) const {
     return "> 10:21:07 C" + std::to_string(ch + 1) + " : " + message;

@@ -5,8 +5,9 @@
 // of the unit's checks, for tests to assert on.
 //
 // What the unit answers where the protocol leaves the content open:
-// - short replies echo the request's header (code, argument, chip codes)
-//   with payload length 2: the result code and a zero byte;
+// - every reply repeats its request's header (code, argument, chip codes),
+//   but for the identity reply and the start packet's acknowledgement;
+//   short replies have payload length 2: the result code and a zero byte;
 // - success is 0, except for firmware blocks and the firmware finish
 //   packet, which are acknowledged with 6;
 // - a frame that does not decode, a wrong length field, a wrong checksum or

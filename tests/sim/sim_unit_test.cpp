@@ -412,6 +412,59 @@ TEST(SimUnitFirmware, RefusesBadBlocks) {
   }
 }
 
+// The program knows which request an answer answers by its header: every
+// reply but the identity's and the start packet's repeats the request's
+// command code and argument (bytes 0 .. 2), also a refusal or a faulty reply.
+TEST(SimUnitAnswers, EveryReplyRepeatsItsRequestsCommandAndArgument) {
+  Bytes option = sim::MakePacket(0x93, sim::kSubWriteOption, {}, Concat(ParameterBlock(), Pattern(1024, 1)));
+  sim::PutLe16(option, option.size() - 2, sim::Checksum16(std::span(option).first(option.size() - 3)));
+  Bytes range = ParameterBlock();
+  range.resize(64);
+  sim::PutLe32(range, 48, 0x08000000);
+  sim::PutLe16(range, 52, 16);
+  Bytes corrupt = sim::MakePacket(0x93, sim::kSubErase, {}, ParameterBlock());
+  corrupt.back() ^= 1;
+  const Bytes image = Pattern(4096, 4);
+  const struct {
+    const char* name;
+    Bytes request;
+    std::vector<sim::Fault> faults;
+  } cases[] = {
+      {"chip data", ChipDataRequest(ChipDataBlock(), 0xC0DB), {}},
+      {"driver", Request(sim::kCmdDriver, 0x0567, Pattern(2048, 2)), {}},
+      {"main data", Request(sim::kCmdMainData, 8, Pattern(4096, 3)), {}},
+      {"EEP data", Request(sim::kCmdEepData, 0, Pattern(4096, 3)), {}},
+      {"blank check", Command(0x93, sim::kSubBlankCheck), {}},
+      {"erase", Command(0x93, sim::kSubErase), {}},
+      {"checksums", Command(0x93, sim::kSubChecksums), {}},
+      {"option read", Command(0x93, sim::kSubReadOption), {}},
+      {"option write", Frame(option), {}},
+      {"chip information", Command(0x93, sim::kSubChipInfo), {}},
+      {"range read", Request(0x93, sim::kSubReadRange, range), {}},
+      {"program main", Command(0x95, 0xC0, Pattern(4096, 5)), {}},
+      {"program EEP", Command(0x99, 4, Pattern(4096, 5)), {}},
+      {"read main", Command(0x9B, 0xDB), {}},
+      {"read EEP", Command(0x9D, 4), {}},
+      {"firmware block", FirmwareBlock(image, 0, 0x12DB, 1), {}},
+      {"firmware finish", FirmwareFinish(), {}},
+      {"refused", Command(0x95, 4, Pattern(4096, 5)), {{0x95, 4, sim::FaultKind::Result, 0x2C}}},
+      {"cut short", Command(0x9B, 4), {{0x9B, 4, sim::FaultKind::Truncate, 0, 100}}},
+      {"wrong checksum", Command(0x9B, 4), {{0x9B, 4, sim::FaultKind::BadChecksum}}},
+      {"a request with a wrong checksum", Frame(corrupt), {}},
+      {"unknown command", Request(0x77, 0x0102, Bytes(4)), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::UnitSettings settings;
+    settings.faults = c.faults;
+    sim::Unit unit(settings);
+    const Bytes request = Decode(c.request);
+    const Bytes reply = Decode(unit.Receive(c.request).frame);
+    ASSERT_GE(reply.size(), 8u);
+    EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 3), Bytes(request.begin(), request.begin() + 3));
+  }
+}
+
 TEST(SimUnitStandAlone, StartPacketStartsTheScript) {
   sim::Unit unit;
   const Bytes reset = {0xC0, 0x8A, 0x52, 0x45, 0x53, 0x54, 0xA8, 0x02, 0x00, 0x00, 0x00, 0xCD, 0x02, 0xC0};

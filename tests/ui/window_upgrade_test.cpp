@@ -50,6 +50,9 @@ std::vector<std::uint8_t> FourBlockFirmware() {
 
 class WindowUpgrade : public WindowTest {
  protected:
+  // Two rounds (start-up, then "&Connect Dev.") with unit 1 answering as
+  // `identity` before and after each upgrade.
+  void UpgradeRounds(const std::string& identity, const std::vector<std::string>& foundLines);
   void Units(const std::vector<sim::UnitSettings>& settings) {
     units = std::make_unique<sim::UnitGroup>(settings);
     units->WriteConfigIni(Folder());
@@ -233,16 +236,36 @@ TEST_F(WindowUpgrade, AFailedUpgradeIsLeftOutUntilConnectDevTriesItOnceMore) {
 }
 
 // Unit 1 acknowledges every block of its upgrade and the finish packet, yet
-// answers the search after it from its boot loader again: its new firmware
-// does not start. That upgrade failed: one line says so, the unit is left
-// out with a red, full gauge, and only "&Connect Dev." tries it again, once.
+// answers the search after it as before: from its boot loader, or with its
+// old firmware. Its new firmware does not start. That upgrade failed: one
+// line says so, the unit is left out with a red, full gauge, and only
+// "&Connect Dev." tries it again, once.
 // Unit 2 answers every packet 0.2 s late: whether its answer to the first
 // search of a round comes before the search after the upgrade closes its
 // port is a matter of time, but the last search finds it, it stays linked
 // and takes a Prog. in each round.
-TEST_F(WindowUpgrade, ABootLoaderThatStaysOneIsUpgradedOncePerConnectDev) {
+TEST_F(WindowUpgrade, AnUpgradeThatDoesNotTakeIsTriedOncePerConnectDev) {
+  const struct {
+    const char* name;
+    std::string identity;
+    std::vector<std::string> foundLines;  // unit 1's before its upgrade starts
+  } cases[] = {
+      {"boot loader", sim::kBootLoaderIdentity, {}},
+      {"older firmware", sim::ApplicationIdentity("V1.00"), {"Find Device: Velmot200IND V1.00!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.reset();
+    units.reset();
+    ResetProgramState();
+    prompts.Shown.clear();
+    UpgradeRounds(c.identity, c.foundLines);
+  }
+}
+
+void WindowUpgrade::UpgradeRounds(const std::string& identity, const std::vector<std::string>& foundLines) {
   sim::UnitSettings stuck;
-  stuck.identity = stuck.identityAfterUpgrade = sim::kBootLoaderIdentity;
+  stuck.identity = stuck.identityAfterUpgrade = identity;
   sim::UnitSettings late;
   late.replyDelayMs = 200;
   Units({stuck, late});
@@ -273,7 +296,10 @@ TEST_F(WindowUpgrade, ABootLoaderThatStaysOneIsUpgradedOncePerConnectDev) {
     EXPECT_EQ(Count(0, sim::kCmdFirmwareFinish), round);
     EXPECT_EQ(Count(0, sim::kCmdLinkProbe), 2 * round);
     std::vector<std::string> lines;
-    for (int i = 0; i < round; ++i) lines.insert(lines.end(), {StartLine(0), CompletedLine(0), kLeftOutLine});
+    for (int i = 0; i < round; ++i) {
+      lines.insert(lines.end(), foundLines.begin(), foundLines.end());
+      lines.insert(lines.end(), {StartLine(0), CompletedLine(0), kLeftOutLine});
+    }
     EXPECT_EQ(LinesOf(0), lines);
     EXPECT_EQ(ProgrammerState.DeviceLinked[0], 0);
     EXPECT_TRUE(RedAndFull(0)) << ShowGauge(0);
