@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -61,6 +62,7 @@ void TLogMemo::AddText(const std::string& text) {
 
 void TLogMemo::Clear() {
   lines_.Clear();
+  shown_.clear();
   selected_ = false;
   anchor_ = active_ = 0;
   widest_ = 0;
@@ -107,7 +109,6 @@ void TLogMemo::UpdateScrollRanges() {
 
 void TLogMemo::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  const QFontMetrics metrics = fontMetrics();
   const int height = RowHeight();
   const int x = kMargin - horizontalScrollBar()->value();
   const auto [low, high] = std::minmax(anchor_, active_);
@@ -117,19 +118,36 @@ void TLogMemo::paintEvent(QPaintEvent* event) {
   const int skipped = std::max(0, (region.top() - kMargin) / height);
   std::size_t line = static_cast<std::size_t>(verticalScrollBar()->value()) + static_cast<std::size_t>(skipped);
   for (int y = kMargin + skipped * height; line < lines_.Count() && y <= region.bottom(); ++line, y += height) {
-    const QString text = QString::fromStdString(lines_.Line(line));
+    const QStaticText& text = ShownText(line);
     const bool selected = selected_ && line >= low && line <= high;
     if (selected) painter.fillRect(0, y, viewport()->width(), height, palette().highlight());
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(x, y + metrics.ascent(), text);
-    widest = std::max(widest, metrics.horizontalAdvance(text));
+    painter.drawStaticText(x, y, text);
+    widest = std::max(widest, static_cast<int>(std::ceil(text.size().width())));
   }
+  ForgetRowsOutOfSight();
   // A scroll bar that appears changes the viewport: not while it paints.
   if (widest > widest_) {
     widest_ = widest;
     QMetaObject::invokeMethod(
         this, [this] { UpdateScrollRanges(); }, Qt::QueuedConnection);
   }
+}
+
+const QStaticText& TLogMemo::ShownText(std::size_t line) {
+  const auto [at, added] = shown_.try_emplace(line);
+  if (added) {
+    at->second.setTextFormat(Qt::PlainText);
+    at->second.setText(QString::fromStdString(lines_.Line(line)));
+    at->second.prepare(QTransform(), font());
+  }
+  return at->second;
+}
+
+void TLogMemo::ForgetRowsOutOfSight() {
+  const std::size_t first = static_cast<std::size_t>(verticalScrollBar()->value());
+  const std::size_t end = first + static_cast<std::size_t>(WholeRows()) + 1;
+  std::erase_if(shown_, [&](const auto& row) { return row.first < first || row.first >= end; });
 }
 
 void TLogMemo::resizeEvent(QResizeEvent* event) {

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QStaticText>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "ui/log_line_store.h"
 
@@ -41,11 +43,16 @@ class TLogMemo : public QAbstractScrollArea {
   // Rows that fit whole in the viewport, at least one.
   int WholeRows() const;
   void UpdateScrollRanges();
+  // The line laid out for drawing; kept while its row is in sight, so that
+  // a scroll by a line lays out only the line that comes into sight.
+  const QStaticText& ShownText(std::size_t line);
+  void ForgetRowsOutOfSight();
   // Selects from the anchor to the line at the point (the nearest line when
   // the point is above or below them all).
   void SelectTo(const QPoint& at, bool keepAnchor);
 
   TLogLineStore lines_;
+  std::unordered_map<std::size_t, QStaticText> shown_;
   std::size_t anchor_ = 0, active_ = 0;  // the selection's ends, in either order
   bool selected_ = false;
   int widest_ = 0;  // the widest line drawn so far, for the horizontal range
