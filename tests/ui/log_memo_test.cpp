@@ -46,9 +46,11 @@ TEST_F(LogMemoTest, EveryLineStaysInTheMemoInSightOnScrollingAndInTheLogFile) {
     LogChannelMessage(message, n % kProgrammerMax);
     expected.push_back("> 09:05:07 C" + std::to_string(n % kProgrammerMax + 1) + " : " + message);
   }
-  // A text with line breaks in it is as many lines.
+  // A text with line breaks in it is as many lines; a byte that is no UTF-8
+  // is shown and written as the replacement character.
   AddLog("a name\r\nwith\nbreaks");
-  expected.insert(expected.end(), {"> 09:05:07 a name", "with", "breaks"});
+  AddLog("a \xff byte");
+  expected.insert(expected.end(), {"> 09:05:07 a name", "with", "breaks", "> 09:05:07 a \xEF\xBF\xBD byte"});
   QCoreApplication::processEvents();
 
   TLogMemo& memo = *window.InfoMemo;
