@@ -2,15 +2,14 @@
 // which is never trimmed.
 #pragma once
 
-#include <QPlainTextEdit>
-
 #include "data/operator_io.h"
+#include "ui/log_memo.h"
 
 class TInfoMemoLog final : public ILogMemo {
  public:
-  explicit TInfoMemoLog(QPlainTextEdit& memo) : memo_(memo) {}
-  void AddLine(const std::string& line) override { memo_.appendPlainText(QString::fromStdString(line)); }
+  explicit TInfoMemoLog(TLogMemo& memo) : memo_(memo) {}
+  void AddLine(const std::string& line) override { memo_.AddText(line); }
 
  private:
-  QPlainTextEdit& memo_;
+  TLogMemo& memo_;
 };

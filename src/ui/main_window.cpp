@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -318,11 +317,10 @@ void TGenMFrmARM::StopAllPorts() {
 
 void TGenMFrmARM::WriteLogFile() {
   if (!logCfgForm_) return;
+  const TLogLineStore& lines = InfoMemo->Lines();
   TMemoLines memo;
-  const QString text = InfoMemo->toPlainText();
-  if (!text.isEmpty()) {
-    for (const QString& line : text.split(QLatin1Char('\n'))) memo.push_back(line.toStdString());
-  }
+  memo.reserve(lines.Count());
+  for (std::size_t i = 0; i < lines.Count(); ++i) memo.push_back(lines.Line(i));
   logCfgForm_->WriteLog(memo);
 }
 
@@ -339,9 +337,9 @@ void TGenMFrmARM::ConfigLogFile1Click() {
   if (logCfgForm_) logCfgForm_->exec();
 }
 
-void TGenMFrmARM::ClearInformation1Click() { InfoMemo->clear(); }
+void TGenMFrmARM::ClearInformation1Click() { InfoMemo->Clear(); }
 
-void TGenMFrmARM::CopytoCli1Click() { InfoMemo->copy(); }
+void TGenMFrmARM::CopytoCli1Click() { InfoMemo->CopySelection(); }
 
 // Upgrades every programmer that the last search found and that is idle.
 void TGenMFrmARM::DoFirmwareUpgrade1Click() {

@@ -32,7 +32,6 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -46,6 +45,7 @@ class TFormOfsAddr;
 class TGaugeWidget;
 class TInfoMemoLog;
 class TLogCfgForm;
+class TLogMemo;
 class TMemoryViewModel;
 class TQtPortEventSink;
 class TRadioGroup;
@@ -283,7 +283,7 @@ class TGenMFrmARM : public QMainWindow {
 
   // Log column.
   QLabel* InfoPanel = nullptr;
-  QPlainTextEdit* InfoMemo = nullptr;
+  TLogMemo* InfoMemo = nullptr;
   QMenu* PopupMenu2 = nullptr;
   std::array<TGaugeWidget*, kProgrammerMax> Gauges{};  // Gauge1 .. Gauge10
 

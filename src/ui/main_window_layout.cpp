@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -28,6 +27,7 @@
 #include "ui/control_text.h"
 #include "ui/gauge_layout.h"
 #include "ui/gauge_widget.h"
+#include "ui/log_memo.h"
 #include "ui/main_window.h"
 #include "ui/memory_view_model.h"
 #include "ui/place_control.h"
@@ -257,8 +257,7 @@ void TGenMFrmARM::CreateLogColumn(QWidget* page) {
   InfoPanel->setAlignment(Qt::AlignCenter);
   InfoPanel->setStyleSheet("color: red; font-weight: bold;");
 
-  InfoMemo = Place<QPlainTextEdit>(page, "InfoMemo", kGaugeLeft, kInfoMemoTop, kGaugeWidth, 436);
-  InfoMemo->setReadOnly(true);
+  InfoMemo = Place<TLogMemo>(page, "InfoMemo", kGaugeLeft, kInfoMemoTop, kGaugeWidth, 436);
   InfoMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PopupMenu2 = BuildMenu(new QMenu(this), kLogPopupMenu);
   InfoMemo->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -26,7 +25,7 @@ class ConnectWindow : public WindowTest {
     return true;
   }
   int FindLines() const {
-    return static_cast<int>(window->InfoMemo->toPlainText().count("Find Device: Velmot200IND V1.06!"));
+    return static_cast<int>(MemoText(*window).count("Find Device: Velmot200IND V1.06!"));
   }
 
   std::unique_ptr<sim::UnitGroup> units;  // go after the window, whose ports close first
@@ -40,7 +39,7 @@ TEST_F(ConnectWindow, TheStartUpSearchAndTheButtonLinkTheListedUnits) {
   ASSERT_TRUE(QTest::qWaitFor([] { return Linked(3) && SessionState.FoundDeviceCount == 3; }, kLinkWaitMs));
   EXPECT_EQ(FindLines(), 3);
   EXPECT_EQ(window->InfoPanel->text(), "Velmot200IND V1.06");
-  const QString memo = window->InfoMemo->toPlainText();
+  const QString memo = MemoText(*window);
   for (int ch = 0; ch < 3; ++ch) {
     EXPECT_TRUE(memo.contains(QString::fromStdString("Checking Device " + std::to_string(ch + 1) + " In " +
                                                      (*units)[static_cast<std::size_t>(ch)].Path())));
@@ -104,7 +103,7 @@ TEST_F(ConnectWindow, TheOfflineStartKeepsThePortsOpenedBeforeOneThatFails) {
   EXPECT_EQ(prompts.Shown, std::vector<std::string>{error});
   ASSERT_TRUE(QTest::qWaitFor(
       [] { return ProgrammerState.ProgramOkCount[0] == 1 && ProgrammerState.ProgramOkCount[1] == 1; }, kLinkWaitMs));
-  const QString memo = window->InfoMemo->toPlainText();
+  const QString memo = MemoText(*window);
   for (int ch = 0; ch < 2; ++ch) {
     SCOPED_TRACE(ch + 1);
     const std::vector<sim::PacketRecord> received = (*units)[static_cast<std::size_t>(ch)].Received();

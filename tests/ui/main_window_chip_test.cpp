@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -128,7 +127,7 @@ TEST_F(WindowChipTest, TheInterfaceGroupShowsTheChipsInterfaceBitAtEveryChange) 
 }
 
 TEST_F(WindowChipTest, AChipWithEepLogsItsMemoryMapAndShowsItsEepControls) {
-  window->InfoMemo->clear();
+  window->InfoMemo->Clear();
   HexCells().ShowRows(0, MemoryImages.MainFlashImage, 8);
   EepCells().ShowRows(0, MemoryImages.EepImage, 8);
   Choose(kVendorAUCUx, 0);  // no flash driver
@@ -151,16 +150,16 @@ TEST_F(WindowChipTest, AChipWithEepLogsItsMemoryMapAndShowsItsEepControls) {
   EXPECT_TRUE(Shown("ChkBoxPrgEEP"));
 
   // The same part again leaves the window as it is.
-  window->InfoMemo->clear();
+  window->InfoMemo->Clear();
   window->MCUNameEdit->setText("AU301LDF51xx");
-  EXPECT_TRUE(window->InfoMemo->toPlainText().isEmpty());
+  EXPECT_TRUE(MemoText(*window).isEmpty());
 }
 
 TEST_F(WindowChipTest, AChipWithoutEepLogsNoEepLinesAndClearsTheEepBoxes) {
   Choose(kVendorAUCUx, 0);
   window->ChkBoxPrgEEP->setChecked(true);
   window->ChkBoxErsEEP->setChecked(true);
-  window->InfoMemo->clear();
+  window->InfoMemo->Clear();
   Choose(kVendorIndie, 0);  // its flash driver is not in the folder
   EXPECT_EQ(Memo(), (QStringList{
                         "> 09:05:07 Chip \"IND83204xx\" has been selected!",
@@ -217,22 +216,22 @@ TEST_F(WindowChipTest, ChoosingThePartAgainLoadsADriverThatDidNotLoad) {
   EXPECT_EQ(prompts.Shown, std::vector<std::string>{FormatText(TTextId::DriverNotLoadedFormat, path.c_str())});
 
   WriteDriverFile(Folder(), "LDR02.VDR");
-  const QString memo = window->InfoMemo->toPlainText();
+  const QString memo = MemoText(*window);
   prompts.Shown.clear();
   chooseFirstPart();
   window->DevButton->click();
   EXPECT_EQ(SessionState.DriverValid, 1);
-  EXPECT_EQ(window->InfoMemo->toPlainText(), memo);  // the window is left as it was
+  EXPECT_EQ(MemoText(*window), memo);  // the window is left as it was
   Trigger("SpdBtnBlankChk");
   EXPECT_TRUE(prompts.Shown.empty());
 }
 
 TEST_F(WindowChipTest, CancellingTheDialogChangesNothing) {
-  const QString memo = window->InfoMemo->toPlainText();
+  const QString memo = MemoText(*window);
   OnNextModal([](QWidget& modal) { dynamic_cast<TChipSelForm&>(modal).BitBtnNO->click(); });
   window->DevButton->click();
   EXPECT_EQ(window->MCUNameEdit->text(), "Please select Chip....");
-  EXPECT_EQ(window->InfoMemo->toPlainText(), memo);
+  EXPECT_EQ(MemoText(*window), memo);
   EXPECT_EQ(ObjectState.ChipSelected, 0);
   EXPECT_EQ(SelectedChip.ChipFamilyIndex, 0);
 }
@@ -274,7 +273,7 @@ TEST_F(WindowChipTest, TheChipCannotChangeWhileAProgrammerIsBusy) {
 TEST_F(WindowChipTest, AChipFromAProjectIsShownByNameUpToItsFirstZero) {
   ASSERT_TRUE(AcceptChipChoice(kVendorAUCUx, 1));
   SessionTexts.ChipName = std::string("AU302NDF51xx\0\0old", 17);
-  window->InfoMemo->clear();
+  window->InfoMemo->Clear();
   window->ChangeChip();
   EXPECT_EQ(SessionTexts.ChipName, "AU302NDF51xx");
   EXPECT_EQ(window->MCUNameEdit->text(), "AU302NDF51xx");

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <functional>
@@ -111,9 +110,9 @@ TEST_F(WindowDialogsTest, ShowChipOptionDataListsTheFamilysOptionsOnly) {
   auto* item = window->findChild<QAction*>("ShowChipOptionData1");
   Choose(kVendorSonic);  // its adapter leaves the item shown; the family has no listing
   ASSERT_TRUE(item->isVisible());
-  const QString memo = window->InfoMemo->toPlainText();
+  const QString memo = MemoText(*window);
   item->trigger();
-  EXPECT_EQ(window->InfoMemo->toPlainText(), memo);
+  EXPECT_EQ(MemoText(*window), memo);
 
   Choose(kVendorAC78xx);
   const qsizetype before = Memo().size();
@@ -151,7 +150,7 @@ TEST_F(WindowDialogsTest, WithoutAChipOrDataOrWhileBusyTheCommandsSayWhyAndOpenN
     window->CheckBoxOpt->setChecked(false);
     prompts.Shown.clear();
     prompts.Warned.clear();
-    const QString memo = window->InfoMemo->toPlainText();
+    const QString memo = MemoText(*window);
     const std::vector<std::uint8_t> main(std::begin(MemoryImages.MainFlashImage), std::end(MemoryImages.MainFlashImage));
     const std::vector<std::uint8_t> options(std::begin(MemoryImages.OptionImage), std::end(MemoryImages.OptionImage));
     TModalWatch watch;
@@ -159,7 +158,7 @@ TEST_F(WindowDialogsTest, WithoutAChipOrDataOrWhileBusyTheCommandsSayWhyAndOpenN
     EXPECT_EQ(watch.Opened, 0);
     EXPECT_EQ(prompts.Shown, std::vector<std::string>{c.Box});
     EXPECT_EQ(prompts.Warned, c.Warning ? prompts.Shown : std::vector<std::string>{});
-    EXPECT_EQ(window->InfoMemo->toPlainText(), memo);
+    EXPECT_EQ(MemoText(*window), memo);
     EXPECT_TRUE(std::ranges::equal(MemoryImages.MainFlashImage, main));
     EXPECT_TRUE(std::ranges::equal(MemoryImages.OptionImage, options));
     EXPECT_EQ(ProgramSettings.OptionsModified, 1);

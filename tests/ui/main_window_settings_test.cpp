@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -103,9 +102,9 @@ TEST_F(WindowSettingsTest, EachControlReachesItsSetting) {
 
 TEST_F(WindowSettingsTest, ANumberFieldThatIsNoIntegerRaisesTheErrorThatTheHandlerShows) {
   window->SNEdit1->setText("12a");
-  const QString memo = window->InfoMemo->toPlainText();
+  const QString memo = MemoText(*window);
   EXPECT_THROW(window->CollectProgramSettings(), EConvertError);
-  EXPECT_EQ(window->InfoMemo->toPlainText(), memo);
+  EXPECT_EQ(MemoText(*window), memo);
   // Through a bound handler the text reaches one box and the window goes on.
   window->ChkBoxSNDP->click();
   EXPECT_EQ(prompts.Shown, std::vector<std::string>{"'12a' is not a valid integer value"});

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -18,7 +17,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -69,7 +67,7 @@ class TRecordingWindow : public TGenMFrmARM {
   }
   void WriteLogFile() override {
     ClosePath.push_back("WriteLogFile");
-    LogAtClose = InfoMemo->toPlainText();
+    LogAtClose = MemoText(*this);
     TGenMFrmARM::WriteLogFile();
   }
 };
@@ -97,7 +95,7 @@ class MainWindowTest : public WindowTest {
     return window;
   }
 
-  static QStringList MemoLines(const TGenMFrmARM& window) { return window.InfoMemo->toPlainText().split('\n'); }
+  static QStringList MemoLines(const TGenMFrmARM& window) { return MemoText(window).split('\n'); }
 };
 
 TEST_F(MainWindowTest, StartUpSetsTheProgramStateAndGreetsFirst) {
@@ -273,7 +271,7 @@ TEST_F(MainWindowTest, EveryWayOfClosingStopsThePortsThenWritesTheLogOnce) {
     ResetProgramState();
     auto window = Start();
     window->AddLog("last line");
-    const QString memo = window->InfoMemo->toPlainText();
+    const QString memo = MemoText(*window);
     close(*window);
     EXPECT_FALSE(window->isVisible());
     ASSERT_FALSE(window->ClosePath.empty());
@@ -426,13 +424,13 @@ TEST_F(MainWindowTest, TheToolbarsButtonsNeverTakeTheFocus) {
 TEST_F(MainWindowTest, LogPopupCopiesTheSelectionAndClearsTheMemo) {
   auto window = Start();
   window->AddLog("second line");
-  QTextCursor cursor(window->InfoMemo->document());
-  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);  // the greeting only
-  window->InfoMemo->setTextCursor(cursor);
+  const std::optional<QPoint> greeting = PointOfLine(*window->InfoMemo, 0);
+  ASSERT_TRUE(greeting);
+  QTest::mouseClick(window->InfoMemo->viewport(), Qt::LeftButton, {}, *greeting);  // the greeting only
   window->findChild<QAction*>("CopytoCli1")->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "> 09:05:07 Hello Velmot200IND User! ------ ");
   window->findChild<QAction*>("ClearInformation1")->trigger();
-  EXPECT_TRUE(window->InfoMemo->toPlainText().isEmpty());
+  EXPECT_TRUE(MemoText(*window).isEmpty());
   window->AddLog("after clearing");
   EXPECT_EQ(MemoLines(*window), QStringList{"> 09:05:07 after clearing"});
 }

@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "data/program_state.h"
+#include "memo_text.h"
 #include "operator_fakes.h"
 #include "pattern_chip.h"
 #include "ui/main_window.h"
@@ -44,7 +44,7 @@ class WindowTest : public testing::Test {
     window->show();
   }
 
-  QStringList Memo() const { return window->InfoMemo->toPlainText().split('\n'); }
+  QStringList Memo() const { return MemoText(*window).split('\n'); }
   // The messages of programmer ch, without time and number.
   std::vector<std::string> LinesOf(int ch) const {
     const std::string tag = " C" + std::to_string(ch + 1) + " : ";

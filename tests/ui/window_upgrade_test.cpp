@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/operator_io.h"
 #include "data/program_state.h"
 #include "demo_job.h"
 #include "firmware_file_builder.h"
@@ -38,6 +38,24 @@ constexpr int kObserveMs = 2500;
 const std::string kStoppedLine = "Operation stopped before it finished!";
 const std::string kLeftOutLine = "Firmware Upgrade Failed, Programmer Left Out, Connect Dev. to Try Again!";
 const std::string kFoundLine = "Find Device: Velmot200IND V1.06!";
+
+// Passes every log line on to the memo and shows it to the test as it comes.
+class TLineWatch final : public ILogMemo {
+ public:
+  explicit TLineWatch(std::function<void(const std::string&)> seen)
+      : memo_(SessionTexts.InfoMemoRef), seen_(std::move(seen)) {
+    SessionTexts.InfoMemoRef = this;
+  }
+  ~TLineWatch() override { SessionTexts.InfoMemoRef = memo_; }
+  void AddLine(const std::string& line) override {
+    memo_->AddLine(line);
+    seen_(line);
+  }
+
+ private:
+  ILogMemo* memo_;
+  std::function<void(const std::string&)> seen_;
+};
 
 // Four blocks of 2 KB of image (FirmwareEnd 0x1C00), the units' version.
 std::vector<std::uint8_t> FourBlockFirmware() {
@@ -161,14 +179,15 @@ TEST_F(WindowUpgrade, TheSearchAfterAnUpgradeWaitsForAProgOnAnotherUnit) {
 
   // Whether unit 1 still programs when the upgrade's end is logged.
   int busyAtUpgradeEnd = -1;
-  const QString upgraded = "C2 : Programmer 2s Firmware Fpgrade Completed!";
-  const QMetaObject::Connection watch = QObject::connect(window->InfoMemo, &QPlainTextEdit::textChanged, [&] {
-    if (busyAtUpgradeEnd < 0 && window->InfoMemo->toPlainText().contains(upgraded))
-      busyAtUpgradeEnd = ProgrammerState.ChannelBusy[0];
-  });
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Searched(0, 2) && Searched(1, 2) && SessionState.FoundDeviceCount == 2; },
-                              kWaitMs));
-  QObject::disconnect(watch);
+  const std::string upgraded = "C2 : Programmer 2s Firmware Fpgrade Completed!";
+  {
+    const TLineWatch watch([&](const std::string& line) {
+      if (busyAtUpgradeEnd < 0 && line.find(upgraded) != std::string::npos)
+        busyAtUpgradeEnd = ProgrammerState.ChannelBusy[0];
+    });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return Searched(0, 2) && Searched(1, 2) && SessionState.FoundDeviceCount == 2; }, kWaitMs));
+  }
   ASSERT_EQ(busyAtUpgradeEnd, 1) << "unit 1's Prog. ended before the upgrade did: nothing to wait for";
 
   EXPECT_EQ(LinesOf(0, kStoppedLine), 0);
