@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -133,6 +135,10 @@ class RandomOperator : public FileWindowTest {
   void FillChip(int ch);
   void Step(const std::string& what, const std::function<void()>& command, bool mayChangeJob = false);
   void WaitIdleAndCheck();
+  int BusyCount() const {
+    return static_cast<int>(std::count_if(ProgrammerState.ChannelBusy, ProgrammerState.ChannelBusy + units->size(),
+                                          [](std::uint8_t b) { return b != 0; }));
+  }
   bool AnyBusy() const {
     return std::any_of(ProgrammerState.ChannelBusy, ProgrammerState.ChannelBusy + units->size(),
                        [](std::uint8_t b) { return b != 0; });
@@ -180,6 +186,7 @@ class RandomOperator : public FileWindowTest {
   void OnLine(const std::string& line);
   void OnUnitLine(int ch, const std::string& text);
   void CheckJobUnchanged(const std::string& where);
+  std::string Context(int ch);
   void CloseOperation(int ch);
   void Violation(const std::string& what);
   std::string Report();
@@ -187,10 +194,12 @@ class RandomOperator : public FileWindowTest {
   sim::Bytes Held(int ch, sim::Area area, std::size_t count);
 
   std::uint32_t seed_ = 0;
+  QElapsedTimer clock_;  // only for the report: where a slow seed spends its time
   std::optional<TDice> dice_;
   std::optional<TDice> boxDice_;  // answers and holds: how many boxes come may depend on timing
   int step_ = 0;
   int holds_ = 0;
+  bool holding_ = false;
   std::vector<TUnitTrack> tracks_;
   std::vector<std::string> steps_;
   TJob model_;                 // the job as the last load, open or read left it
@@ -233,6 +242,7 @@ const std::vector<RandomOperator::TCommand> RandomOperator::kCommands = {
 
 void RandomOperator::RunSeed(std::uint32_t seed) {
   seed_ = seed;
+  clock_.start();
   dice_.emplace(seed);
   TDice& dice = *dice_;
   const int unitCount = dice.Between(2, 10);
@@ -281,6 +291,7 @@ void RandomOperator::RunSeed(std::uint32_t seed) {
   }
   WaitIdleAndCheck();
   if (!violation_.empty()) ADD_FAILURE() << Report();
+  else if (std::getenv("VELMOT_RANDOM_VERBOSE")) std::cout << Report();
 }
 
 void RandomOperator::StartUnits() {
@@ -317,20 +328,24 @@ void RandomOperator::FillChip(int ch) {
 }
 
 // A box stays open while the units go on answering, as an operator who
-// reads it first; at most a few per step, only while something runs.
+// reads it first: until the units have had a few more packets, or at most
+// one programmer runs (the one whose box it may be, which waits for it).
+// At most a few per step, one at a time.
 void RandomOperator::HoldBoxOpen(const std::string&) {
-  if (!boxDice_ || holds_ >= 3 || !AnyBusy() || !boxDice_->Chance(30)) return;
+  if (!boxDice_ || holding_ || holds_ >= 3 || BusyCount() < 2 || !boxDice_->Chance(30)) return;
   ++holds_;
+  holding_ = true;
   const std::size_t before = TotalReceived();
   const std::size_t more = static_cast<std::size_t>(boxDice_->Between(1, 6));
-  (void)QTest::qWaitFor([&] { return TotalReceived() >= before + more || !AnyBusy(); }, kWaitMs);
+  (void)QTest::qWaitFor([&] { return TotalReceived() >= before + more || BusyCount() < 2; }, kWaitMs);
+  holding_ = false;
 }
 
 // One command of the operator. Programmers that were idle and run after it
 // started an operation with the job as it stands now.
 void RandomOperator::Step(const std::string& what, const std::function<void()>& command, bool mayChangeJob) {
   if (!violation_.empty()) return;
-  steps_.push_back(std::to_string(step_) + ": " + what);
+  steps_.push_back(std::to_string(step_) + ": " + what + " (at " + std::to_string(clock_.elapsed()) + " ms)");
   boxDice_.emplace(seed_ * 1000u + static_cast<std::uint32_t>(step_));
   holds_ = 0;
   prompts.Answers.clear();
@@ -506,9 +521,27 @@ void RandomOperator::Violation(const std::string& what) {
 void RandomOperator::CheckJobUnchanged(const std::string& where) {
   if (jobMayChange_ || !violation_.empty()) return;
   if (!JobNow().SameImages(model_)) {
-    Violation("the job changed without a load, open or read that said so (" + where + ")");
+    const std::string& read = tracks_[0].Op.Command;  // the reads run on programmer 1
+    const bool byRead = read == "Read Main" || read == "Read EEP";
+    Violation("the job changed without a load, open or read that said so (" + where + ")" +
+              (byRead ? " [after a read into the buffer started]" : ""));
     model_ = JobNow();
   }
+}
+
+// What came before unit ch's operation, that a violation may follow from:
+// for sorting the findings of a campaign.
+std::string RandomOperator::Context(int ch) {
+  const TUnitTrack& track = tracks_[static_cast<std::size_t>(ch)];
+  std::string context;
+  const auto& texts = track.Texts;
+  const auto opLines = texts.begin() + static_cast<std::ptrdiff_t>(track.Op.FirstLine);
+  if (std::find(texts.begin(), opLines, "Command Executed Time Out!") != opLines) context += " [after a reply time-out]";
+  const std::vector<sim::PacketRecord> records = (*units)[static_cast<std::size_t>(ch)].Received();
+  if (track.Op.FirstPacket > 0 && track.Op.FirstPacket <= records.size() &&
+      records[track.Op.FirstPacket - 1].command == sim::kCmdReset)
+    context += " [right after a download's start packet]";
+  return context;
 }
 
 // What unit ch holds, and what it reads back (its differing bytes applied).
@@ -544,7 +577,8 @@ void RandomOperator::OnUnitLine(int ch, const std::string& text) {
   track.Texts.push_back(text);
   if (!violation_.empty()) return;
   const std::string who = "C" + std::to_string(ch + 1) + " \"" + text + "\": ";
-  CheckJobUnchanged("at " + who);
+  const bool readOut = text == "Main Flash Has been read out!" || text == "EEP Data has been read out!";
+  if (!readOut) CheckJobUnchanged("at " + who);
 
   const bool claim = text == "Chip is Blank!" || text == "Chip has been erased!" ||
                      text == "Main Flash Programming Success!" || text == "EEP Data Programm Successed!" ||
@@ -568,7 +602,7 @@ void RandomOperator::OnUnitLine(int ch, const std::string& text) {
     if (blankCheck && (code == 0x15 || code == 0x10 || code == 0x13 || code == 0x5A)) continue;
     char refusal[64];
     std::snprintf(refusal, sizeof refusal, "packet %02X/%02X was refused with %02X", r.command, r.argument, code);
-    return Violation(who + "a success line, though " + refusal + " in this operation");
+    return Violation(who + "a success line, though " + refusal + " in this operation" + Context(ch));
   }
 
   const TJob& job = op.Job;
@@ -578,7 +612,7 @@ void RandomOperator::OnUnitLine(int ch, const std::string& text) {
     return std::all_of(bytes.begin(), bytes.end(), [b](std::uint8_t x) { return x == b; });
   };
   const auto expect = [&](bool holds, const char* what) {
-    if (!holds) Violation(who + what + " (operation of step " + std::to_string(op.Step) + ", " + op.Command + ")");
+    if (!holds) Violation(who + what + " (operation of step " + std::to_string(op.Step) + ", " + op.Command + ")" + Context(ch));
   };
   if (text == "Chip is Blank!") {
     expect(blank(Held(ch, sim::Area::Main, sent.size())), "the main flash is not blank");
@@ -656,7 +690,7 @@ void RandomOperator::CloseOperation(int ch) {
 
 std::string RandomOperator::Report() {
   std::ostringstream out;
-  out << "VIOLATION, seed " << seed_ << ": " << violation_ << "\n"
+  out << (violation_.empty() ? "passed" : "VIOLATION") << ", seed " << seed_ << ": " << violation_ << "\n"
       << "rerun: VELMOT_RANDOM_SEED=" << seed_
       << " build/release/tests/ui/ui_random_operator_tests --gtest_filter=RandomOperator.SeedFromEnvironment\n"
       << "steps:\n";
