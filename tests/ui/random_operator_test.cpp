@@ -354,7 +354,11 @@ void RandomOperator::Step(const std::string& what, const std::function<void()>& 
     prompts.Answers.push_back(a == 0 ? TPromptAnswer::Ok : a == 1 ? TPromptAnswer::Yes : TPromptAnswer::Abort);
   }
   std::vector<bool> wasBusy;
-  for (std::size_t ch = 0; ch < units->size(); ++ch) wasBusy.push_back(ProgrammerState.ChannelBusy[ch] != 0);
+  std::vector<std::size_t> packets;  // an idle programmer sends nothing: its next packets are the command's
+  for (std::size_t ch = 0; ch < units->size(); ++ch) {
+    wasBusy.push_back(ProgrammerState.ChannelBusy[ch] != 0);
+    packets.push_back((*units)[ch].ReceivedCount());
+  }
   const std::size_t shown = prompts.Shown.size();
   jobMayChange_ = mayChangeJob;
   loadSaidSo_ = false;
@@ -373,7 +377,7 @@ void RandomOperator::Step(const std::string& what, const std::function<void()>& 
     CloseOperation(c);
     TUnitTrack& track = tracks_[ch];
     TOperation& op = track.Op;
-    op = {true, step_, what, (*units)[ch].ReceivedCount(), track.Texts.size(), JobNow()};
+    op = {true, step_, what, packets[ch], track.Texts.size(), JobNow()};
     // What the command sent is what it had when it started; a unit busy
     // before it keeps the packets it had.
     const bool online = window->CheckBoxSN->isChecked() && window->ChkBoxPCSN->isChecked();
@@ -416,17 +420,23 @@ std::string HexFile(std::uint32_t address, const sim::Bytes& data, bool badLine)
   return text + HexLine(1, 0, {}) + "\n";
 }
 
+// The dice say where and how much as fractions of the area, so that the
+// commands after a load are the seed's whatever chip is selected then.
 void RandomOperator::Load(const char* control, const char* name, bool eep, bool faulty) {
   TDice& dice = *dice_;
+  const int where = dice.Below(1000);
+  const int length = dice.Between(1, 1000);
+  const int fault = faulty ? dice.Below(4) : -1;
   const bool eepArea = eep && SelectedChip.EepSize > 0;
   const std::uint32_t start = eepArea ? SelectedChip.EepStart : SelectedChip.MainStart;
   const std::uint32_t size = eepArea ? SelectedChip.EepSize : std::max<std::uint32_t>(SelectedChip.MainSize, 16);
-  const std::uint32_t offset = static_cast<std::uint32_t>(dice.Below(static_cast<int>(size / 2))) & ~15u;
-  sim::Bytes data(static_cast<std::size_t>(dice.Between(1, static_cast<int>(size - offset))));
-  for (std::uint8_t& b : data) b = dice.Byte();
+  const std::uint32_t offset = static_cast<std::uint32_t>(std::uint64_t{size / 2} * static_cast<std::uint32_t>(where) / 1000) & ~15u;
+  sim::Bytes data(std::max<std::size_t>(1, std::uint64_t{size - offset} * static_cast<std::uint32_t>(length) / 1000));
+  TDice bytes(seed_ * 7919u + static_cast<std::uint32_t>(step_));  // as many as the area takes
+  for (std::uint8_t& b : data) b = bytes.Byte();
   std::string file = Path("load" + std::to_string(step_) + ".hex");
   std::string what = std::string(name) + " " + std::to_string(data.size()) + " bytes at +" + std::to_string(offset);
-  switch (faulty ? dice.Below(4) : -1) {
+  switch (fault) {
     case 0:
       WriteFile(file, HexFile(start + offset, data, true));
       what += ", a line with a bad checksum";
@@ -455,10 +465,14 @@ void RandomOperator::Open(const std::string& path, const std::string& what) {
        [this, path] { RunWith("SpdBtnLdPrj", path); }, true);
 }
 
-void RandomOperator::OpenGood() { Open(dice_->Pick(projects_), "Open Project"); }
+// The main dice draw from fixed ranges only, so that the seed's commands do
+// not depend on how earlier ones went (which projects a save has added).
+void RandomOperator::OpenGood() {
+  Open(projects_[static_cast<std::size_t>(dice_->Below(1000)) % projects_.size()], "Open Project");
+}
 
 void RandomOperator::OpenDamaged() {
-  TDice& dice = *dice_;
+  TDice dice(seed_ * 7919u + static_cast<std::uint32_t>(step_));
   sim::Bytes file = ReadFile(dice.Pick(projects_));
   const std::string path = Path("damaged" + std::to_string(step_) + ".pqx");
   if (file.empty() || dice.Chance(40)) {
@@ -538,9 +552,12 @@ std::string RandomOperator::Context(int ch) {
   const auto opLines = texts.begin() + static_cast<std::ptrdiff_t>(track.Op.FirstLine);
   if (std::find(texts.begin(), opLines, "Command Executed Time Out!") != opLines) context += " [after a reply time-out]";
   const std::vector<sim::PacketRecord> records = (*units)[static_cast<std::size_t>(ch)].Received();
-  if (track.Op.FirstPacket > 0 && track.Op.FirstPacket <= records.size() &&
-      records[track.Op.FirstPacket - 1].command == sim::kCmdReset)
-    context += " [right after a download's start packet]";
+  // The start packet may still be on its way when the command starts.
+  for (std::size_t i = track.Op.FirstPacket > 0 ? track.Op.FirstPacket - 1 : 0; i <= track.Op.FirstPacket && i < records.size(); ++i)
+    if (records[i].command == sim::kCmdReset) {
+      context += " [right after a download's start packet]";
+      break;
+    }
   return context;
 }
 
@@ -615,8 +632,9 @@ void RandomOperator::OnUnitLine(int ch, const std::string& text) {
     if (!holds) Violation(who + what + " (operation of step " + std::to_string(op.Step) + ", " + op.Command + ")" + Context(ch));
   };
   if (text == "Chip is Blank!") {
+    // Over the job's data; the EEP as far as the job programs it.
     expect(blank(Held(ch, sim::Area::Main, sent.size())), "the main flash is not blank");
-    expect(blank(Held(ch, sim::Area::Eep, job.Eep.size())), "the EEP is not blank");
+    if (job.EepProgram) expect(blank(Held(ch, sim::Area::Eep, job.Eep.size())), "the EEP is not blank");
   } else if (text == "Chip has been erased!") {
     expect(blank(Held(ch, sim::Area::Main, job.Main.size())), "the main flash is not erased");
     expect(blank(Held(ch, sim::Area::Eep, job.Eep.size())), "the EEP is not erased");
@@ -699,7 +717,9 @@ std::string RandomOperator::Report() {
     const TUnitTrack& t = tracks_[ch];
     out << "unit C" << ch + 1 << " (chip " << static_cast<int>(t.Choice.Chip) << ", delay " << t.Choice.Settings.replyDelayMs
         << " ms, chunks " << t.Choice.Settings.chunkSize << ", flips " << t.Choice.Settings.flips.size()
-        << ", silent from step " << t.Choice.SilentFromStep << ")\n";
+        << ", silent from step " << t.Choice.SilentFromStep << "; linked " << +ProgrammerState.DeviceLinked[ch]
+        << ", busy " << +ProgrammerState.ChannelBusy[ch] << ", awaited stopped answer " << +ProgrammerState.StoppedCommand[ch]
+        << ", receive fill " << ProgrammerState.RxFill[ch] << ")\n";
     for (const sim::Fault& f : t.Choice.Settings.faults) out << "  fault " << FaultText(f) << "\n";
     const std::vector<sim::PacketRecord> records = (*units)[ch].Received();
     out << "  last packets:";
@@ -720,7 +740,11 @@ class RandomOperatorSeeds : public RandomOperator, public testing::WithParamInte
 
 TEST_P(RandomOperatorSeeds, Run) { RunSeed(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Ci, RandomOperatorSeeds, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
+// Between them every command and every kind of fault: 18, 39, 64, 65, 66 and
+// 192 pass on a program without the faults below; 22 finds a unit's late
+// answer taken for the next command's after a reply time-out, 135 a read
+// that writes the chip into the job as its blocks arrive.
+INSTANTIATE_TEST_SUITE_P(Ci, RandomOperatorSeeds, testing::Values(18u, 22u, 39u, 64u, 65u, 66u, 135u, 192u));
 
 TEST_F(RandomOperator, SeedFromEnvironment) {
   const char* seed = std::getenv("VELMOT_RANDOM_SEED");
