@@ -305,13 +305,7 @@ void RandomOperator::StartUnits() {
   prompts.WhileOpen = [this](const std::string& text) { HoldBoxOpen(text); };
   window->BitBtnFindDev->click();
   const std::size_t count = units->size();
-  ASSERT_TRUE(QTest::qWaitFor(
-      [count] {
-        return SessionState.FoundDeviceCount == count &&
-               std::all_of(ProgrammerState.DeviceLinked, ProgrammerState.DeviceLinked + count,
-                           [](std::uint8_t linked) { return linked != 0; });
-      },
-      kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([count] { return AllFoundAndLinked(count); }, kWaitMs));
 }
 
 void RandomOperator::FillChip(int ch) {
