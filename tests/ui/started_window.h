@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@
 #include "pattern_chip.h"
 #include "ui/main_window.h"
 #include "ui/memory_view_model.h"
+
+// The search has found count units, and programmers 1 .. count are linked.
+inline bool AllFoundAndLinked(std::size_t count) {
+  return SessionState.FoundDeviceCount == count &&
+         std::all_of(ProgrammerState.DeviceLinked, ProgrammerState.DeviceLinked + count,
+                     [](std::uint8_t linked) { return linked != 0; });
+}
 
 class WindowTest : public testing::Test {
  protected:

@@ -39,13 +39,7 @@ class WindowOperationsTest : public WindowTest {
     // Before the first event: a command-line download may start, and its
     // answers arrive, while the search is still being waited for.
     CountReceivedBytes(count);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [count] {
-          return SessionState.FoundDeviceCount == count &&
-                 std::all_of(ProgrammerState.DeviceLinked, ProgrammerState.DeviceLinked + count,
-                             [](std::uint8_t linked) { return linked != 0; });
-        },
-        kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([count] { return AllFoundAndLinked(count); }, kWaitMs));
     prompts.Shown.clear();  // the missing firmware file
   }
 
