@@ -65,7 +65,7 @@ std::uint16_t SlipEncode(std::span<const std::uint8_t> packet, std::span<std::ui
   *out++ = kFrameEnd;
   out = Escape(bytes, out);
   *out++ = kFrameEnd;
-  std::memset(out, 0xFF, kTailLength);
+  std::memset(out, kFrameTailByte, kTailLength);
   return static_cast<std::uint16_t>(out + kTailLength - frame.data());
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 
 constexpr std::uint8_t kFrameEnd = 0xC0;
+constexpr std::uint8_t kFrameTailByte = 0xFF;  // five of them follow each frame
 constexpr std::uint8_t kFrameEsc = 0xDB;
 constexpr std::uint8_t kFrameEscEnd = 0xDC;
 constexpr std::uint8_t kFrameEscEsc = 0xDD;

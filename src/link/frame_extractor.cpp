@@ -14,6 +14,10 @@ const std::uint8_t* FindEnd(const std::uint8_t* from, const std::uint8_t* to) {
                    : nullptr;
 }
 
+bool IsFrameTail(const std::uint8_t* from, const std::uint8_t* to) {
+  return from < to && std::all_of(from, to, [](std::uint8_t b) { return b == kFrameTailByte; });
+}
+
 }  // namespace
 
 bool ExtractRxFrame(int ch, std::uint16_t& position, std::uint16_t& frameLength) {
@@ -23,14 +27,18 @@ bool ExtractRxFrame(int ch, std::uint16_t& position, std::uint16_t& frameLength)
 
   // Opening: the last 0xC0 of a run.
   const std::uint8_t* body = FindEnd(rx + position, filled);
-  if (!body) {
-    position = static_cast<std::uint16_t>(filled - rx);
-    return false;
+  const std::uint8_t* closing = nullptr;
+  while (body) {
+    while (++body < filled && *body == kFrameEnd) {
+    }
+    // Body, up to and including the closing 0xC0.
+    closing = FindEnd(body, filled);
+    // Only the five 0xFF bytes behind a frame: the 0xC0 taken for an
+    // opening closed a frame whose start was not received (the port opened
+    // during it), and the 0xC0 after them opens the next.
+    if (!closing || !IsFrameTail(body, closing)) break;
+    body = closing;
   }
-  while (++body < filled && *body == kFrameEnd) {
-  }
-  // Body, up to and including the closing 0xC0.
-  const std::uint8_t* closing = FindEnd(body, filled);
   if (!closing) {
     position = static_cast<std::uint16_t>(filled - rx);
     return false;

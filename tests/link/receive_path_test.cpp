@@ -114,6 +114,14 @@ TEST_F(ReceivePathTest, FramesAreCutByTheirDelimiters) {
       {"an escape byte before the closing 0xC0 does not hide it", {0xC0, 0x01, 0xDB, 0xC0, 0x07, 0xC0},
        {{0xC0, 0x01, 0xDB, 0xC0}}},
       {"a lone opening is no frame", {0xC0}, {}},
+      // The port opened during a frame: its end, its closing 0xC0 and
+      // tail come first, and the 0xC0 after the tail opens the next frame.
+      {"the tail of a frame whose start was not received",
+       Concat({{0x31, 0x41, 0xC0}, kTail, FrameOf(6), kTail}),
+       {FrameOf(6)}},
+      {"a cut tail, a run of 0xC0 and a tail before the next frame",
+       Concat({{0x31, 0xC0, 0xFF, 0xFF, 0xC0, 0xC0}, kTail, FrameOf(7)}),
+       {FrameOf(7)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

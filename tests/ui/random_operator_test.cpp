@@ -700,6 +700,18 @@ void RandomOperator::CloseOperation(int ch) {
               ") ended without a result line");
 }
 
+// The first bytes the receive buffer keeps: a frame it waits to complete.
+std::string KeptBytes(int ch) {
+  std::string text;
+  const std::size_t kept = std::min<std::size_t>(ProgrammerState.RxFill[ch], 64);
+  for (std::size_t i = 0; i < kept; ++i) {
+    char byte[4];
+    std::snprintf(byte, sizeof byte, " %02X", CommBuffers.RxBuffers[ch][i]);
+    text += (i == 0 ? ":" : "") + std::string(byte);
+  }
+  return text;
+}
+
 std::string RandomOperator::Report() {
   std::ostringstream out;
   out << (violation_.empty() ? "passed" : "VIOLATION") << ", seed " << seed_ << ": " << violation_ << "\n"
@@ -712,8 +724,8 @@ std::string RandomOperator::Report() {
     out << "unit C" << ch + 1 << " (chip " << static_cast<int>(t.Choice.Chip) << ", delay " << t.Choice.Settings.replyDelayMs
         << " ms, chunks " << t.Choice.Settings.chunkSize << ", flips " << t.Choice.Settings.flips.size()
         << ", silent from step " << t.Choice.SilentFromStep << "; linked " << +ProgrammerState.DeviceLinked[ch]
-        << ", busy " << +ProgrammerState.ChannelBusy[ch] << ", awaited stopped answer " << +ProgrammerState.StoppedCommand[ch]
-        << ", receive fill " << ProgrammerState.RxFill[ch] << ")\n";
+        << ", busy " << +ProgrammerState.ChannelBusy[ch] << ", answers owed " << +ProgrammerState.OwedAnswerCount[ch]
+        << ", receive fill " << ProgrammerState.RxFill[ch] << KeptBytes(ch) << ")\n";
     for (const sim::Fault& f : t.Choice.Settings.faults) out << "  fault " << FaultText(f) << "\n";
     const std::vector<sim::PacketRecord> records = (*units)[ch].Received();
     out << "  last packets:";
