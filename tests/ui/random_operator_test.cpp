@@ -501,13 +501,25 @@ void RandomOperator::ToggleOnlineSn() {
 }
 
 void RandomOperator::ConnectDev() {
+  std::vector<std::size_t> before;
+  for (std::size_t ch = 0; ch < units->size(); ++ch) before.push_back((*units)[ch].ReceivedCount());
   Step("Connect Dev.", [this] { Trigger("BitBtnFindDev"); });
-  // Until every unit that answers is linked again.
+  // Until every unit that answers is linked again. One exception: closing
+  // the port cut the frame it was writing to the unit, whose receiver then
+  // took the probe's opening 0xC0 for that frame's end and never saw the
+  // probe (the next search finds it).
+  const auto probeSwallowed = [this, &before](std::size_t ch) {
+    const std::vector<sim::PacketRecord> records = (*units)[ch].Received();
+    const auto since = records.begin() + static_cast<std::ptrdiff_t>(std::min(before[ch], records.size()));
+    const bool cut = std::any_of(since, records.end(), [](const sim::PacketRecord& r) { return r.packet.empty(); });
+    const bool probed = std::any_of(since, records.end(), [](const sim::PacketRecord& r) { return r.command == sim::kCmdLinkProbe; });
+    return cut && !probed;
+  };
   const bool found = QTest::qWaitFor(
-      [this] {
+      [this, &probeSwallowed] {
         for (std::size_t ch = 0; ch < units->size(); ++ch) {
           const bool silent = (*units)[ch].Inspect([](const sim::Unit& u) { return u.settings.silent; });
-          if (!silent && !ProgrammerState.DeviceLinked[ch]) return false;
+          if (!silent && !ProgrammerState.DeviceLinked[ch] && !probeSwallowed(ch)) return false;
         }
         return true;
       },
