@@ -68,6 +68,13 @@ std::vector<std::uint8_t> FourBlockFirmware() {
 
 class WindowUpgrade : public WindowTest {
  protected:
+  // The next case of a table: no window, no units, a clean program state.
+  void StartAfresh() {
+    window.reset();
+    units.reset();
+    ResetProgramState();
+    prompts.Shown.clear();
+  }
   // Two rounds (start-up, then "&Connect Dev.") with unit 1 answering as
   // `identity` before and after each upgrade.
   void UpgradeRounds(const std::string& identity, const std::vector<std::string>& foundLines);
@@ -274,10 +281,7 @@ TEST_F(WindowUpgrade, AnUpgradeThatDoesNotTakeIsTriedOncePerConnectDev) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    window.reset();
-    units.reset();
-    ResetProgramState();
-    prompts.Shown.clear();
+    StartAfresh();
     UpgradeRounds(c.identity, c.foundLines);
   }
 }
@@ -341,10 +345,7 @@ void WindowUpgrade::UpgradeRounds(const std::string& identity, const std::vector
 TEST_F(WindowUpgrade, TheRedGaugesOfAStopAndOfAFailedUpgradeOutlastTheSearches) {
   for (int presses = 1; presses <= 2; ++presses) {
     SCOPED_TRACE(std::to_string(presses) + " press(es)");
-    window.reset();
-    units.reset();
-    ResetProgramState();
-    prompts.Shown.clear();
+    StartAfresh();
     sim::UnitSettings silent;
     silent.silent = true;
     Units({sim::UnitSettings{}, sim::UnitSettings{}, silent});
@@ -425,10 +426,7 @@ TEST_F(WindowUpgrade, AFirmwareFileThatFailsItsChecksIsNamedAndSoIsTheBootLoader
   bootLoader.identity = sim::kBootLoaderIdentity;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    window.reset();
-    units.reset();
-    ResetProgramState();
-    prompts.Shown.clear();
+    StartAfresh();
     std::filesystem::remove(path);
     Units({bootLoader});
     c.Write();
