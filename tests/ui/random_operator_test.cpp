@@ -511,7 +511,7 @@ void RandomOperator::ConnectDev() {
   const auto probeSwallowed = [this, &before](std::size_t ch) {
     const std::vector<sim::PacketRecord> records = (*units)[ch].Received();
     const auto since = records.begin() + static_cast<std::ptrdiff_t>(std::min(before[ch], records.size()));
-    const bool cut = std::any_of(since, records.end(), [](const sim::PacketRecord& r) { return r.packet.empty(); });
+    const bool cut = std::any_of(since, records.end(), [](const sim::PacketRecord& r) { return !r.problem.empty(); });
     const bool probed = std::any_of(since, records.end(), [](const sim::PacketRecord& r) { return r.command == sim::kCmdLinkProbe; });
     return cut && !probed;
   };
