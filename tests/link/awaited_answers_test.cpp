@@ -61,6 +61,20 @@ TEST_F(AwaitedAnswerTest, AStepTakesOnlyTheAnswerToThePacketItWaitsOn) {
   EXPECT_EQ(ProgrammerState.ChannelBusy[kCh], 0);
 }
 
+// The acknowledgement of a download's start packet comes after the download
+// has ended, maybe while the next command waits: it is no blank check's
+// answer, whatever its result says.
+TEST_F(AwaitedAnswerTest, TheStartPacketsAcknowledgementAnswersNoLaterCommand) {
+  ProgrammerState.DeviceLinked[kCh] = 1;
+  StartBlankCheck(kCh);
+  memo.Lines.clear();
+  Arrives(Short(0xFA, 0, 0));
+  EXPECT_TRUE(memo.Lines.empty());
+  EXPECT_EQ(ProgrammerState.ChannelBusy[kCh], 1);
+  Arrives(Short(0x93, 5, 0x15));
+  EXPECT_EQ(memo.Lines, std::vector<std::string>{Line(kCh, "Chip is not blank!")});
+}
+
 // Packets A, B, C... sent in that order, then the answers as they come.
 TEST_F(AwaitedAnswerTest, AnswersSettleTheirPacketAndEveryEarlierOne) {
   const TPacketHeader a = {0x93, 0x05, 0x00}, b = {0x95, 0x00, 0x00}, c = {0x95, 0x04, 0x00};

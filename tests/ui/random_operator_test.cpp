@@ -758,11 +758,12 @@ class RandomOperatorSeeds : public RandomOperator, public testing::WithParamInte
 
 TEST_P(RandomOperatorSeeds, Run) { RunSeed(GetParam()); }
 
-// Between them every command and every kind of fault: 18, 39, 64, 65, 66 and
-// 192 pass on a program without the faults below; 22 finds a unit's late
-// answer taken for the next command's after a reply time-out, 135 a read
-// that writes the chip into the job as its blocks arrive.
-INSTANTIATE_TEST_SUITE_P(Ci, RandomOperatorSeeds, testing::Values(18u, 22u, 39u, 64u, 65u, 66u, 135u, 192u));
+// Between them every command and every kind of fault. Some also keep faults
+// found here from coming back: 22, a unit's late answer taken for the next
+// command's after a reply time-out; 135, a read that writes the chip into
+// the job as its blocks arrive; 27, a unit that answers while "Connect
+// Dev." reopens its port never found again.
+INSTANTIATE_TEST_SUITE_P(Ci, RandomOperatorSeeds, testing::Values(18u, 22u, 27u, 39u, 64u, 65u, 66u, 135u, 192u));
 
 TEST_F(RandomOperator, SeedFromEnvironment) {
   const char* seed = std::getenv("VELMOT_RANDOM_SEED");
