@@ -123,9 +123,11 @@ class RandomOperator : public FileWindowTest {
 
  private:
   using TClaimCheck = void (RandomOperator::*)(int ch, const std::string& line);
+  // A gang or read command clicks its control; the others run their own step.
   struct TCommand {
     const char* Name;
     int Weight;
+    const char* Control;
     void (RandomOperator::*Do)();
   };
   static const std::vector<TCommand> kCommands;
@@ -139,10 +141,7 @@ class RandomOperator : public FileWindowTest {
     return static_cast<int>(std::count_if(ProgrammerState.ChannelBusy, ProgrammerState.ChannelBusy + units->size(),
                                           [](std::uint8_t b) { return b != 0; }));
   }
-  bool AnyBusy() const {
-    return std::any_of(ProgrammerState.ChannelBusy, ProgrammerState.ChannelBusy + units->size(),
-                       [](std::uint8_t b) { return b != 0; });
-  }
+  bool AnyBusy() const { return BusyCount() > 0; }
   std::size_t TotalReceived() {
     std::size_t total = 0;
     for (std::size_t i = 0; i < units->size(); ++i) total += (*units)[i].ReceivedCount();
@@ -152,19 +151,6 @@ class RandomOperator : public FileWindowTest {
 
   // --- the commands
   void Gang(const char* control, const char* name);
-  void Auto() { Gang("AutoSpdBtn", "Auto"); }
-  void Prog() { Gang("SpdBtnProg", "Prog."); }
-  void Verify() { Gang("SpdBtnVerify", "Verify"); }
-  void Blank() { Gang("SpdBtnBlankChk", "Blank"); }
-  void Erase() { Gang("SpdBtnErase", "Erase"); }
-  void Download() { Gang("Download1", "Download"); }
-  void WriteOption() { Gang("SpdBtnWrtOPB", "Write Option"); }
-  void WriteEep() { Gang("WriteEepDataMemory1", "Write EEP"); }
-  void ReadMain() { Gang("ReadChipMemory1", "Read Main"); }
-  void ReadEep() { Gang("ReadEEPMemory1", "Read EEP"); }
-  void ReadChecksum() { Gang("ReadChipCheckSum1", "Read CheckSum"); }
-  void ReadOption() { Gang("ReadOptionByte1", "Read Option"); }
-  void ReadChipInfo() { Gang("ReadMG32xxChipID1", "Read Chip Information"); }
   void LoadGood() { Load("SpdBtnOpen", "Load", false, false); }
   void LoadFaulty() { Load("SpdBtnOpen", "Load", false, true); }
   void LoadMore() { Load("SpdBtnLoadMore", "Load More", false, dice_->Chance(30)); }
@@ -212,32 +198,32 @@ class RandomOperator : public FileWindowTest {
 };
 
 const std::vector<RandomOperator::TCommand> RandomOperator::kCommands = {
-    {"Auto", 9, &RandomOperator::Auto},
-    {"Prog.", 6, &RandomOperator::Prog},
-    {"Verify", 6, &RandomOperator::Verify},
-    {"Blank", 4, &RandomOperator::Blank},
-    {"Erase", 4, &RandomOperator::Erase},
-    {"Download", 5, &RandomOperator::Download},
-    {"Write Option", 3, &RandomOperator::WriteOption},
-    {"Write EEP", 3, &RandomOperator::WriteEep},
-    {"Read Main", 3, &RandomOperator::ReadMain},
-    {"Read EEP", 2, &RandomOperator::ReadEep},
-    {"Read CheckSum", 2, &RandomOperator::ReadChecksum},
-    {"Read Option", 1, &RandomOperator::ReadOption},
-    {"Read Chip Information", 1, &RandomOperator::ReadChipInfo},
-    {"Load", 3, &RandomOperator::LoadGood},
-    {"Load faulty", 2, &RandomOperator::LoadFaulty},
-    {"Load More", 2, &RandomOperator::LoadMore},
-    {"Load EEP", 2, &RandomOperator::LoadEep},
-    {"Open Project", 3, &RandomOperator::OpenGood},
-    {"Open damaged Project", 1, &RandomOperator::OpenDamaged},
-    {"Save Project", 2, &RandomOperator::Save},
-    {"Prog. Data Flash", 2, &RandomOperator::ToggleEep},
-    {"Prog. Option Byte", 2, &RandomOperator::ToggleOption},
-    {"Enable S/N", 1, &RandomOperator::ToggleSn},
-    {"Enable Online SN", 1, &RandomOperator::ToggleOnlineSn},
-    {"Connect Dev.", 2, &RandomOperator::ConnectDev},
-    {"Start Off-line Progrm", 1, &RandomOperator::StartOffline},
+    {"Auto", 9, "AutoSpdBtn", nullptr},
+    {"Prog.", 6, "SpdBtnProg", nullptr},
+    {"Verify", 6, "SpdBtnVerify", nullptr},
+    {"Blank", 4, "SpdBtnBlankChk", nullptr},
+    {"Erase", 4, "SpdBtnErase", nullptr},
+    {"Download", 5, "Download1", nullptr},
+    {"Write Option", 3, "SpdBtnWrtOPB", nullptr},
+    {"Write EEP", 3, "WriteEepDataMemory1", nullptr},
+    {"Read Main", 3, "ReadChipMemory1", nullptr},
+    {"Read EEP", 2, "ReadEEPMemory1", nullptr},
+    {"Read CheckSum", 2, "ReadChipCheckSum1", nullptr},
+    {"Read Option", 1, "ReadOptionByte1", nullptr},
+    {"Read Chip Information", 1, "ReadMG32xxChipID1", nullptr},
+    {"Load", 3, nullptr, &RandomOperator::LoadGood},
+    {"Load faulty", 2, nullptr, &RandomOperator::LoadFaulty},
+    {"Load More", 2, nullptr, &RandomOperator::LoadMore},
+    {"Load EEP", 2, nullptr, &RandomOperator::LoadEep},
+    {"Open Project", 3, nullptr, &RandomOperator::OpenGood},
+    {"Open damaged Project", 1, nullptr, &RandomOperator::OpenDamaged},
+    {"Save Project", 2, nullptr, &RandomOperator::Save},
+    {"Prog. Data Flash", 2, nullptr, &RandomOperator::ToggleEep},
+    {"Prog. Option Byte", 2, nullptr, &RandomOperator::ToggleOption},
+    {"Enable S/N", 1, nullptr, &RandomOperator::ToggleSn},
+    {"Enable Online SN", 1, nullptr, &RandomOperator::ToggleOnlineSn},
+    {"Connect Dev.", 2, nullptr, &RandomOperator::ConnectDev},
+    {"Start Off-line Progrm", 1, nullptr, &RandomOperator::StartOffline},
 };
 
 void RandomOperator::RunSeed(std::uint32_t seed) {
@@ -286,7 +272,11 @@ void RandomOperator::RunSeed(std::uint32_t seed) {
       roll -= c.Weight;
     }
     const bool overlap = dice.Chance(25);  // the next command comes while this one runs
-    (this->*command->Do)();
+    if (command->Control) {
+      Gang(command->Control, command->Name);
+    } else {
+      (this->*command->Do)();
+    }
     if (!overlap) WaitIdleAndCheck();
   }
   WaitIdleAndCheck();
